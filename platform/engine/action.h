@@ -1,0 +1,100 @@
+// Action bases and the action manager. Concrete actions and easings live in actions.h and
+// easing.h. Time is kept in double seconds and compared with kTimeEpsilon, so that whole frames of
+// 1/60 s add up exactly to the durations the game asks for (3 frames reach 0.05 s).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+class Node;
+
+inline constexpr double kTimeEpsilon = 1e-6;
+
+class Action : public Object {
+public:
+    virtual void startWithTarget(Node* target) { target_ = target; }
+    // Called when the action ends or is stopped; the target is forgotten.
+    virtual void stop() { target_ = nullptr; }
+    virtual bool isDone() const { return true; }
+    // One frame of dt seconds.
+    virtual void step(double dt) = 0;
+    // Progress 0..1 (instants take 1). Eases may pass values outside 0..1.
+    virtual void update(double /*t*/) {}
+    Node* getTarget() const { return target_; }
+
+protected:
+    Node* target_ = nullptr;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    double getDuration() const { return duration_; }
+    void setDuration(double d) { duration_ = d; }
+
+protected:
+    double duration_ = 0.0;
+};
+
+class IntervalAction : public FiniteTimeAction {
+public:
+    bool initWithDuration(double duration);
+    void startWithTarget(Node* target) override;
+    bool isDone() const override;
+    void step(double dt) override;
+    double getElapsed() const { return elapsed_; }
+
+protected:
+    double elapsed_ = 0.0;
+    bool firstTick_ = true;
+};
+
+class InstantAction : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return done_; }
+    void step(double dt) override;
+
+protected:
+    bool done_ = false;
+};
+
+// Runs every action of every node, in start order. Actions of a node that is not running wait.
+class ActionManager {
+public:
+    ~ActionManager();
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAll();
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+    std::size_t numberOfRunningActions(const Node* target) const;
+    std::size_t totalActions() const { return live_; }
+    void update(double dt);
+
+private:
+    struct Entry {
+        Action* action = nullptr;
+        Node* target = nullptr;
+        bool removed = false;
+    };
+    struct TargetInfo {
+        bool paused = false;
+        std::vector<Entry*> entries;
+    };
+    void markRemoved(Entry* e);
+    void sweep();
+
+    std::vector<Entry*> entries_;  // start order
+    std::unordered_map<const Node*, TargetInfo> targets_;
+    std::size_t live_ = 0;
+    bool updating_ = false;
+    bool needsSweep_ = false;
+};
+
+}  // namespace eng

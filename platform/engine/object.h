@@ -1,0 +1,94 @@
+// Intrusive reference counting with an end-of-frame autorelease pool.
+//
+// A new object starts with one reference. `create()`-style factories (see `make`) run the
+// initialisation, hand the object to the pool and return it; whoever wants to keep it retains it
+// (adding a node to a parent does). The pool releases its references when the frame ends, so an
+// object nobody retained is freed there.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    void retain();
+    // Drops one reference; the object is deleted when none are left.
+    void release();
+    // Hands one reference to the pool, which releases it at the end of the frame.
+    Object* autorelease();
+    int referenceCount() const { return refs_; }
+
+protected:
+    Object() = default;
+
+private:
+    int refs_ = 1;
+};
+
+// The main thread's pool of pending releases.
+class AutoreleasePool {
+public:
+    static void add(Object* object);
+    // Releases everything pending, including objects autoreleased by destructors meanwhile.
+    static void drain();
+    static std::size_t pendingCount();
+    static bool contains(const Object* object);
+};
+
+// Creates a T, runs `init(args...)`, and returns it autoreleased; returns null (and frees the
+// object) when init fails, so a failed object can never end up in the tree.
+template <class T, class... Args>
+T* make(Args&&... args) {
+    T* object = new T();
+    if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// A retaining pointer, for code that keeps an object beyond the frame.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }  // NOLINT: implicit by design
+    RefPtr(const RefPtr& o) : ptr_(o.ptr_) { if (ptr_) ptr_->retain(); }
+    RefPtr(RefPtr&& o) noexcept : ptr_(o.ptr_) { o.ptr_ = nullptr; }
+    ~RefPtr() { if (ptr_) ptr_->release(); }
+    RefPtr& operator=(T* p) { reset(p); return *this; }
+    RefPtr& operator=(const RefPtr& o) { reset(o.ptr_); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            T* old = ptr_;
+            ptr_ = o.ptr_;
+            o.ptr_ = nullptr;
+            if (old) old->release();
+        }
+        return *this;
+    }
+    void reset(T* p = nullptr) {
+        if (p) p->retain();
+        T* old = ptr_;
+        ptr_ = p;
+        if (old) old->release();
+    }
+    T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    T& operator*() const { return *ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+    bool operator==(const T* p) const { return ptr_ == p; }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+}  // namespace eng
