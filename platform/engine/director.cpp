@@ -39,6 +39,8 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     events_->removeAll();
     asyncPump_ = nullptr;
+    for (auto& hook : resetHooks_) hook();
+    AutoreleasePool::drain();
     viewName_.clear();
     contextAttrs_ = ContextAttributes();
     displayStats_ = false;

@@ -92,6 +92,10 @@ public:
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
     std::size_t pendingJobs() const;
 
+    // Engine services (caches, stores, centres) register how to return to a fresh state; reset()
+    // runs these after the scenes are gone.
+    void addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+
     // Stage 2 of the frame; the texture cache installs its completion pump here.
     void setAsyncCompletionPump(std::function<void()> pump) { asyncPump_ = std::move(pump); }
 
@@ -123,6 +127,7 @@ private:
     mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     std::function<void()> asyncPump_;
+    std::vector<std::function<void()>> resetHooks_;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "engine/file_utils.h"
 #include "engine/random.h"
 
 namespace test {
@@ -16,6 +17,8 @@ void EngineTest::SetUp() {
     char* dir = mkdtemp(templ);
     ASSERT_NE(dir, nullptr);
     writableDir_ = dir;
+    eng::FileUtils::setWritablePath(writableDir_.string());
+    eng::FileUtils::setAssetRoot(std::string(TILECORE_SOURCE_DIR) + "/assets");
 }
 
 void EngineTest::TearDown() {
