@@ -22,17 +22,19 @@ private:
     int* destroyed_ = nullptr;
 };
 
-class ObjectTest : public test::EngineTest {};
+// Counters live in the fixture: nodes still in the tree are destroyed at TearDown.
+class ObjectTest : public test::EngineTest {
+protected:
+    int destroyed = 0;
+};
 
 TEST_F(ObjectTest, FailedInitReturnsNullAndFreesTheObject) {
-    int destroyed = 0;
     EXPECT_EQ(Probe::create(false, &destroyed), nullptr);
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(eng::AutoreleasePool::pendingCount(), 0u);
 }
 
 TEST_F(ObjectTest, UnparentedNodesAreFreedAtTheDrainAndParentedOnesSurvive) {
-    int destroyed = 0;
     Node* parent = runEmptyScene();
     Probe* loose = Probe::create(true, &destroyed);
     Probe* kept = Probe::create(true, &destroyed);
@@ -44,7 +46,6 @@ TEST_F(ObjectTest, UnparentedNodesAreFreedAtTheDrainAndParentedOnesSurvive) {
 }
 
 TEST_F(ObjectTest, ReplacingASceneRunsEveryDestructorInItsTree) {
-    int destroyed = 0;
     eng::Scene* first = eng::Scene::create();
     Probe* a = Probe::create(true, &destroyed);
     Probe* b = Probe::create(true, &destroyed);
@@ -77,7 +78,6 @@ TEST_F(ObjectTest, AddingANodeThatHasAParentFailsLoudlyAndReaddAfterRemovalWorks
 }
 
 TEST_F(ObjectTest, RefPtrKeepsAnObjectPastTheDrain) {
-    int destroyed = 0;
     eng::RefPtr<Probe> held = Probe::create(true, &destroyed);
     stepFrames(1);
     EXPECT_EQ(destroyed, 0);
