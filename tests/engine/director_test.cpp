@@ -11,7 +11,12 @@ using eng::Director;
 using eng::Node;
 using eng::Scene;
 
-class DirectorTest : public test::EngineTest {};
+class DirectorTest : public test::EngineTest {
+protected:
+    // Fixture members, since scenes still running are destroyed at TearDown.
+    int enters = 0;
+    int destroyed = 0;
+};
 
 class EnterCounter : public Scene {
 public:
@@ -57,7 +62,6 @@ TEST_F(DirectorTest, ReplacementIsDeferredAndTheNewSceneTicksFromTheNextFrame) {
 }
 
 TEST_F(DirectorTest, TwoRequestsInOneFrameLastWinsAndEveryDisplacedSceneIsReleased) {
-    int enters = 0, destroyed = 0;
     runScene(EnterCounter::create(&enters, &destroyed));
     EXPECT_EQ(enters, 1);
     director().replaceScene(EnterCounter::create(&enters, &destroyed));
