@@ -42,6 +42,37 @@ eng::Layer* EngineTest::runEmptyScene() {
     return layer;
 }
 
+void EngineTest::touchBegin(float x, float y) { director().getEventDispatcher().touchBegan({x, y}); }
+void EngineTest::touchMove(float x, float y) { director().getEventDispatcher().touchMoved({x, y}); }
+void EngineTest::touchEnd(float x, float y) { director().getEventDispatcher().touchEnded({x, y}); }
+void EngineTest::touchCancel(float x, float y) { director().getEventDispatcher().touchCancelled({x, y}); }
+
+void EngineTest::tap(float x, float y) {
+    touchBegin(x, y);
+    touchEnd(x, y);
+}
+
+void EngineTest::tapNode(const eng::Node* node) {
+    if (!node) {
+        ADD_FAILURE() << "tapNode: null node";
+        return;
+    }
+    eng::Rect box = node->getWorldBoundingBox();
+    tap(box.midX(), box.midY());
+}
+
+void EngineTest::drag(const eng::Vec2& from, const eng::Vec2& to, int steps) {
+    if (steps < 1) steps = 1;
+    touchBegin(from.x, from.y);
+    for (int i = 1; i <= steps; ++i) {
+        eng::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        touchMove(p.x, p.y);
+    }
+    touchEnd(to.x, to.y);
+}
+
+void EngineTest::pressBack() { director().getEventDispatcher().keyReleased(eng::kKeyBack); }
+
 std::string EngineTest::fixturePath(const std::string& relative) {
     return std::string(TILECORE_SOURCE_DIR) + "/tests/fixtures/" + relative;
 }

@@ -1,5 +1,5 @@
 // The shared fixture: a fresh director, a temporary writable folder, a manual wall clock, an
-// empty log, and helpers to step frames and seconds.
+// empty log, and helpers to step frames and seconds and to inject touches and the back key.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/geometry.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -31,6 +32,18 @@ protected:
     void runScene(eng::Scene* scene);
     // A running empty scene with a full-window layer, for tests that only need a parent.
     eng::Layer* runEmptyScene();
+
+    // Input, in design points with the origin at the bottom left. Nothing is stepped.
+    void touchBegin(float x, float y);
+    void touchMove(float x, float y);
+    void touchEnd(float x, float y);
+    void touchCancel(float x, float y);
+    void tap(float x, float y);
+    // Taps the centre of the node's world box.
+    void tapNode(const eng::Node* node);
+    // Begins at `from`, moves to `to` in `steps` equal moves (at least one) and ends there.
+    void drag(const eng::Vec2& from, const eng::Vec2& to, int steps = 5);
+    void pressBack();
 
     const std::filesystem::path& writableDir() const { return writableDir_; }
     // Path of a file under the repository's tests/fixtures folder.

@@ -1,0 +1,7 @@
+#include "engine/keyboard_listener.h"
+
+namespace eng {
+
+KeyboardListener* KeyboardListener::create() { return make<KeyboardListener>(); }
+
+}  // namespace eng
