@@ -2,7 +2,7 @@
 //
 // Touches are injected in design points with the origin at the bottom left (the host converts
 // pixels). One touch at a time: a begin while a touch is down is ignored, and so is everything
-// that finger does until it lifts.
+// that finger does until it lifts. Main thread only.
 //
 // Order: at touch began the running scene is walked in the reverse of its draw order (the
 // children with z >= 0 last-drawn first, then the node, then the children with z < 0, again

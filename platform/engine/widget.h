@@ -34,6 +34,7 @@ public:
     bool init() override;
     void onEnter() override;
     const char* kindName() const override { return "Widget"; }
+    // The dump shows " touch" when touch-enabled and " disabled" when disabled.
     void describe(std::string& out) const override;
 
     // Off by default: a plain panel lets touches through until it is switched on.

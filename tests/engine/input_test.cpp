@@ -92,6 +92,16 @@ TEST_F(InputTest, TouchesAreOfferedInTheReverseOfDrawOrderAcrossTheWholeScene) {
     }
 }
 
+TEST_F(InputTest, TheBoardSeesTouchesBeforeTheSwallowingCharacterInItsBackPanel) {
+    eng::Layer* layer = runEmptyScene();
+    Events log;
+    Node* kernel = child(layer, "kernel");
+    listen(child(child(kernel, "topPanel", -1), "girl"), log, true, true);
+    listen(kernel, log);
+    tap(1, 1);
+    EXPECT_EQ(log, (Events{"kernel:began", "girl:began", "kernel:ended", "girl:ended"}));
+}
+
 struct ClaimCase {
     const char* what;
     bool topClaims;
