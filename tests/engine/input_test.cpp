@@ -54,8 +54,8 @@ struct OrderCase {
 TEST_F(InputTest, TouchesAreOfferedInTheReverseOfDrawOrderAcrossTheWholeScene) {
     const std::vector<OrderCase> cases = {
         {"the board layer before the character in its z -1 panel",
-         {{"kernel", "", 0}, {"_topPanel", "kernel", -1}, {"girl", "_topPanel", 0}},
-         {"kernel", "girl"}},
+         {{"board", "", 0}, {"_backPanel", "board", -1}, {"character", "_backPanel", 0}},
+         {"board", "character"}},
         {"blocker 2000, then icons 521 and 515, then a popup 500",
          {{"popup", "", 500}, {"icon521", "", 521}, {"icon515", "", 515}, {"blocker", "", 2000}},
          {"blocker", "icon521", "icon515", "popup"}},
@@ -95,11 +95,11 @@ TEST_F(InputTest, TouchesAreOfferedInTheReverseOfDrawOrderAcrossTheWholeScene) {
 TEST_F(InputTest, TheBoardSeesTouchesBeforeTheSwallowingCharacterInItsBackPanel) {
     eng::Layer* layer = runEmptyScene();
     Events log;
-    Node* kernel = child(layer, "kernel");
-    listen(child(child(kernel, "topPanel", -1), "girl"), log, true, true);
-    listen(kernel, log);
+    Node* board = child(layer, "board");
+    listen(child(child(board, "backPanel", -1), "character"), log, true, true);
+    listen(board, log);
     tap(1, 1);
-    EXPECT_EQ(log, (Events{"kernel:began", "girl:began", "kernel:ended", "girl:ended"}));
+    EXPECT_EQ(log, (Events{"board:began", "character:began", "board:ended", "character:ended"}));
 }
 
 struct ClaimCase {
