@@ -18,7 +18,9 @@ namespace {
 // Small stand-ins for the action catalogue: linear scale and move.
 class TestScaleTo : public eng::IntervalAction {
 public:
-    static TestScaleTo* create(double seconds, float from, float to) { return eng::make<TestScaleTo>(seconds, from, to); }
+    static TestScaleTo* create(double seconds, float from, float to) {
+        return eng::make<TestScaleTo>(seconds, from, to);
+    }
     bool init(double seconds, float from, float to) {
         from_ = from;
         to_ = to;

@@ -123,6 +123,17 @@ TEST_F(AnimateTest, StoppedEarlyRestoresTheOriginal) {
     EXPECT_EQ(sprite->getPicturePath(), "shapes/wide.png");
 }
 
+TEST_F(AnimateTest, SpriteFreedMidAnimationIsSafe) {
+    eng::Layer* layer = runEmptyScene();
+    eng::Sprite* sprite = eng::Sprite::create(frames_[0]);
+    layer->addChild(sprite);
+    sprite->runAction(eng::Animate::create(frames_, 0.1));
+    stepFrames(kFramesPerPicture + 1);
+    sprite->removeFromParent(false);  // no cleanup: the action goes with the destructor
+    stepFrames(1);
+    EXPECT_EQ(director().getActionManager().totalActions(), 0u);
+}
+
 TEST_F(AnimateTest, RefusesMissingFramesAndBadDelays) {
     EXPECT_EQ(eng::Animate::create({"frames/f1.png", "frames/none.png"}, 0.1), nullptr);
     EXPECT_TRUE(eng::Log::contains("Animate: picture not found: frames/none.png"));

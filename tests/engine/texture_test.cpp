@@ -99,7 +99,8 @@ TEST_F(TextureTest, ManifestFromAGivenPathAndPicturesRegisteredInCode) {
 
     eng::Log::clear();
     EXPECT_FALSE(cache().loadManifest("extra/absent.txt"));
-    EXPECT_EQ(eng::Log::lines(), std::vector<std::string>{"TextureCache: cannot read picture manifest extra/absent.txt"});
+    EXPECT_EQ(eng::Log::lines(),
+              std::vector<std::string>{"TextureCache: cannot read picture manifest extra/absent.txt"});
 }
 
 TEST_F(TextureTest, DroppingATextureKeepsItAliveForItsSprites) {
