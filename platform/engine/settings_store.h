@@ -4,7 +4,9 @@
 //   another type (an int read of a bool key gives the default; nothing is converted).
 // - A write replaces the value and its type, and persists at once: there is no flush. Writing the
 //   value a key already holds (same type) stores nothing, so per-tick writes of an unchanged
-//   value cost only a lookup. A write with an empty key is logged and ignored.
+//   value cost only a lookup. A changed write rewrites the whole file, linear in the number of
+//   keys (tens), never in the number of earlier writes. A write with an empty key is logged and
+//   ignored.
 // - A store that cannot be saved keeps its values for the run and logs one line per run of
 //   failures.
 // - Main thread only. Safe to use before any scene exists.

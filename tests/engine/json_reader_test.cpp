@@ -14,7 +14,19 @@ using eng::JsonDocument;
 using eng::JsonLimits;
 using eng::JsonValue;
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+// Built by append: GCC 12 at -O3 warns falsely (-Wrestrict) on `"x" + std::string(n, c)`.
+std::string nested(int depth, const std::string& inner = "") {
+    std::string s(static_cast<std::size_t>(depth), '[');
+    s.append(inner).append(static_cast<std::size_t>(depth), ']');
+    return s;
+}
+
+// A JSON string literal of `bytes` bytes in all, quotes included.
+std::string quoted(std::size_t bytes) {
+    std::string s(bytes, 'a');
+    s.front() = s.back() = '"';
+    return s;
+}
 
 TEST(JsonReaderTest, ReadsTheSaveFileShape) {
     JsonDocument doc = JsonDocument::parse(R"({"maxlevel":12,"tool1":-1,"hatlist":"0010,","x":true})");
@@ -54,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"truncated string", R"({"hatlist":"00)"},
         HostileCase{"trailing garbage", R"({"a":1}x)"},
         HostileCase{"two roots", R"({} {})"},
-        HostileCase{"random bytes", std::string("\x93\x01\xfe{\"\x7f\x80]", 9)},
+        HostileCase{"random bytes", std::string("\x93\x01\xfe{\"\x7f\x80]", 8)},
         HostileCase{"NUL between members", std::string("{\"a\":1,\0\"b\":2}", 15)},
         HostileCase{"NUL inside a string", std::string("{\"a\":\"x\0y\"}", 11)},
         HostileCase{"invalid UTF-8 in a string", "{\"a\":\"\xc3\x28\"}"},
@@ -62,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"lone surrogate escape", R"({"a":"\ud800"})"},
         HostileCase{"nesting of 33 arrays", nested(33)},
         HostileCase{"deep nesting, unbalanced", std::string(100000, '{')},
-        HostileCase{"deep objects", "{\"a\":" + std::string(40, '[') + "1" + std::string(40, ']') + "}"},
-        HostileCase{"over the 64 KB cap", "\"" + std::string(64 * 1024 - 1, 'a') + "\""},
+        HostileCase{"deep inside an object", std::string("{\"a\":").append(nested(40, "1")).append("}")},
+        HostileCase{"over the 64 KB cap", quoted(64 * 1024 + 1)},
         HostileCase{"comment", "{/*c*/}"}, HostileCase{"single quotes", "{'a':1}"},
         HostileCase{"number beyond double", "[1e400]"},
         HostileCase{"NaN", "[NaN]"}, HostileCase{"leading plus", "[+1]"}),
@@ -76,19 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonReaderTest, LimitsAreInclusive) {
     EXPECT_FALSE(JsonDocument::parse(nested(32)).hasError());
     EXPECT_EQ(JsonDocument::parse(nested(33)).error(), "nesting deeper than 32");
-    const std::string atCap = "\"" + std::string(64 * 1024 - 2, 'a') + "\"";
+    const std::string atCap = quoted(64 * 1024);
     EXPECT_FALSE(JsonDocument::parse(atCap).hasError());
-    EXPECT_EQ(JsonDocument::parse(atCap + " ").error(), "input of 65537 bytes exceeds the cap of 65536");
+    EXPECT_EQ(JsonDocument::parse(quoted(64 * 1024 + 1)).error(), "input of 65537 bytes exceeds the cap of 65536");
 }
 
 TEST(JsonReaderTest, BracketsInsideStringsDoNotCountAsNesting) {
-    JsonDocument doc = JsonDocument::parse(R"({"s":")" + std::string(100, '[') + R"(\"{"})");
+    JsonDocument doc = JsonDocument::parse(std::string(R"({"s":")").append(100, '[').append(R"(\"{"})"));
     ASSERT_FALSE(doc.hasError()) << doc.error();
     EXPECT_EQ(doc.root().getString("s", "").size(), 102u);
 }
 
 TEST(JsonReaderTest, ALargerCapAndDepthCanBeAskedFor) {
-    const std::string big = "\"" + std::string(100 * 1024, 'a') + "\"";
+    const std::string big = quoted(100 * 1024);
     EXPECT_TRUE(JsonDocument::parse(big).hasError());
     EXPECT_FALSE(JsonDocument::parse(big, {JsonLimits::kAssetMaxBytes, 32}).hasError());
     EXPECT_FALSE(JsonDocument::parse(nested(40), {JsonLimits::kDefaultMaxBytes, 64}).hasError());
@@ -122,7 +134,7 @@ class JsonNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(JsonNumberTest, IsRangeCheckedBeforeTheInt32Conversion) {
     const NumberCase& c = GetParam();
-    JsonDocument doc = JsonDocument::parse(std::string("{\"n\":") + c.text + "}");
+    JsonDocument doc = JsonDocument::parse(std::string("{\"n\":").append(c.text).append("}"));
     ASSERT_FALSE(doc.hasError()) << c.text;
     JsonValue n = doc.root().get("n");
     EXPECT_TRUE(n.isNumber()) << c.text;
