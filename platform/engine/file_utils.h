@@ -4,8 +4,8 @@
 // Relative paths resolve by what the call does: reads (fullPathForFilename, isFileExist,
 // getStringFromFile) against the asset root, writes (writeStringToFile, writeStringAtomically,
 // renameFile, removeFile) against the writable folder. Absolute paths are used as they are.
-// Names are taken byte for byte: spaces and parentheses ("watch a video/a.png",
-// "main/btntext/Claim (2).png") need no quoting. A failure logs one line and returns
+// Names are taken byte for byte: spaces and parentheses ("some folder/Button (2).png") need no
+// quoting. A failure logs one line and returns
 // false or nothing. Safe to call before any scene exists.
 #pragma once
 
