@@ -5,8 +5,8 @@
 // getStringFromFile) against the asset root, writes (writeStringToFile, writeStringAtomically,
 // renameFile, removeFile) against the writable folder. Absolute paths are used as they are.
 // Names are taken byte for byte: spaces and parentheses ("some folder/Button (2).png") need no
-// quoting. A failure logs one line and returns
-// false or nothing. Safe to call before any scene exists.
+// quoting. A failure logs one line and returns false or nothing. Safe to call before any scene
+// exists.
 #pragma once
 
 #include <optional>
