@@ -1,12 +1,11 @@
 #include "engine/file_utils.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/log.h"
 
@@ -17,28 +16,50 @@ std::mutex g_mutex;
 std::string g_assetRoot = "assets/";
 std::string g_writable = "/tmp/";
 
-std::string withSlash(std::string dir) {
-    if (dir.empty()) dir = ".";
-    if (dir.back() != '/') dir += '/';
-    return dir;
+std::string absoluteFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::path p = dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(dir);
+    if (!p.is_absolute()) p = std::filesystem::absolute(p, ec);
+    std::string s = p.lexically_normal().string();
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
 }
 
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 std::string writableFull(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
+    if (isAbsolute(path)) return path;
     return FileUtils::getWritablePath() + path;
+}
+
+std::string parentFolder(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// After a rename the folder entry itself must reach the disk, or a crash may undo the rename.
+void syncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 }  // namespace
 
 void FileUtils::setAssetRoot(const std::string& dir) {
+    std::string root = absoluteFolder(dir);
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_assetRoot = withSlash(dir);
+    g_assetRoot = std::move(root);
 }
 
-const std::string& FileUtils::getAssetRoot() { return g_assetRoot; }
+std::string FileUtils::getAssetRoot() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_assetRoot;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& path) {
     if (path.empty()) return {};
-    if (path[0] == '/') return path;
+    if (isAbsolute(path)) return path;
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_assetRoot + path;
 }
@@ -50,17 +71,34 @@ bool FileUtils::isFileExist(const std::string& path) {
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    std::ifstream in(fullPathForFilename(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string full = fullPathForFilename(path);
+    std::error_code ec;
+    if (full.empty() || !std::filesystem::is_regular_file(full, ec)) {
+        log("FileUtils: cannot read \"%s\": no such file", full.c_str());
+        return std::nullopt;
+    }
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) {
+        log("FileUtils: cannot open \"%s\" for reading", full.c_str());
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[64 * 1024];  // bytes per read call
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        log("FileUtils: read error in \"%s\"", full.c_str());
+        return std::nullopt;
+    }
+    return text;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
+    std::string folder = absoluteFolder(dir);
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_writable = withSlash(dir);
+    g_writable = std::move(folder);
 }
 
 std::string FileUtils::getWritablePath() {
@@ -69,46 +107,62 @@ std::string FileUtils::getWritablePath() {
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    if (path.empty()) {
+        log("FileUtils: write to an empty path ignored");
+        return false;
+    }
     std::string full = writableFull(path);
     FILE* f = std::fopen(full.c_str(), "wb");
     if (!f) {
-        log("FileUtils: cannot open %s for writing", full.c_str());
+        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = (std::fclose(f) == 0) && ok;
+    if (!ok) log("FileUtils: write error in \"%s\"", full.c_str());
     return ok;
 }
 
 bool FileUtils::writeStringAtomically(const std::string& text, const std::string& path) {
+    if (path.empty()) {
+        log("FileUtils: write to an empty path ignored");
+        return false;
+    }
     std::string full = writableFull(path);
     std::string tmp = full + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        log("FileUtils: cannot open %s for writing", tmp.c_str());
+        log("FileUtils: cannot open \"%s\" for writing", tmp.c_str());
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
+        log("FileUtils: write error in \"%s\"", tmp.c_str());
         std::remove(tmp.c_str());
         return false;
     }
-    return renameFile(tmp, full);
+    if (!renameFile(tmp, full)) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    syncFolder(parentFolder(full));
+    return true;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     std::string a = writableFull(from), b = writableFull(to);
-    if (std::rename(a.c_str(), b.c_str()) != 0) {
-        log("FileUtils: cannot rename %s to %s", a.c_str(), b.c_str());
+    if (from.empty() || to.empty() || std::rename(a.c_str(), b.c_str()) != 0) {
+        log("FileUtils: cannot rename \"%s\" to \"%s\"", a.c_str(), b.c_str());
         return false;
     }
     return true;
 }
 
 bool FileUtils::removeFile(const std::string& path) {
+    if (path.empty()) return false;
     std::string full = writableFull(path);
     return std::remove(full.c_str()) == 0;
 }

@@ -1,5 +1,12 @@
 // Files: the asset root that every relative asset path resolves against, and the writable folder
 // for the save file, the settings store and screenshots.
+//
+// Relative paths resolve by what the call does: reads (fullPathForFilename, isFileExist,
+// getStringFromFile) against the asset root, writes (writeStringToFile, writeStringAtomically,
+// renameFile, removeFile) against the writable folder. Absolute paths are used as they are.
+// Names are taken byte for byte: spaces and parentheses ("some folder/Button (2).png") need no
+// quoting. A failure logs one line and returns false or nothing. Safe to call before any scene
+// exists.
 #pragma once
 
 #include <optional>
@@ -9,23 +16,29 @@ namespace eng {
 
 class FileUtils {
 public:
-    // The bundled pack's folder. Relative paths ("csb/x.csb", "watch a video/a.png") resolve
-    // against it; absolute paths are used as they are.
+    // The bundled pack's folder, kept absolute (a relative folder is taken from the current
+    // directory at the time of the call) and ending in "/". Until set: "assets/".
     static void setAssetRoot(const std::string& dir);
-    static const std::string& getAssetRoot();
+    static std::string getAssetRoot();
+    // Empty for an empty path.
     static std::string fullPathForFilename(const std::string& path);
+    // True for a regular file only; a folder is not a file.
     static bool isFileExist(const std::string& path);
-    // The whole file, or nothing when it cannot be read.
+    // The whole file, or nothing (with a log line) when it is missing or cannot be read.
     static std::optional<std::string> getStringFromFile(const std::string& path);
 
-    // Always ends in "/", since callers join file names to it directly.
+    // Kept absolute like the asset root, and always ending in "/", since callers join file
+    // names to it directly.
     static void setWritablePath(const std::string& dir);
     static std::string getWritablePath();
 
-    // Truncates and writes the whole text (absolute path, or relative to the writable folder).
+    // Truncates and writes the whole text in one write, then closes the file.
     static bool writeStringToFile(const std::string& text, const std::string& path);
-    // Writes to a temporary file beside `path`, flushes it, then renames it over `path`.
+    // Writes `path` + ".tmp", flushes and syncs it, renames it over `path` and syncs the folder,
+    // so a crash leaves either the old or the new file, never a torn one. On failure the
+    // temporary file is removed and `path` is untouched.
     static bool writeStringAtomically(const std::string& text, const std::string& path);
+    // Replaces `to` when it exists.
     static bool renameFile(const std::string& from, const std::string& to);
     static bool removeFile(const std::string& path);
 };

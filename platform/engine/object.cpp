@@ -1,18 +1,25 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
 
 namespace {
+std::atomic<ObjectDestroyedHook> g_destroyedHook{nullptr};
+
 std::vector<Object*>& pool() {
     static std::vector<Object*> pending;
     return pending;
 }
 }  // namespace
 
-Object::~Object() = default;
+Object::~Object() {
+    if (ObjectDestroyedHook hook = g_destroyedHook.load(std::memory_order_relaxed)) hook(this);
+}
+
+void setObjectDestroyedHook(ObjectDestroyedHook hook) { g_destroyedHook.store(hook, std::memory_order_relaxed); }
 
 void Object::retain() {
     assert(refs_ > 0 && "retain of a freed object");

@@ -32,6 +32,11 @@ private:
     int refs_ = 1;
 };
 
+// Called from every Object's destructor while set, with the dying object; the notification
+// centre uses it to catch observers that were never removed. Unset, it costs one atomic load.
+using ObjectDestroyedHook = void (*)(const Object* object);
+void setObjectDestroyedHook(ObjectDestroyedHook hook);
+
 // The main thread's pool of pending releases.
 class AutoreleasePool {
 public:

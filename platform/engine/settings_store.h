@@ -1,0 +1,119 @@
+// The typed key-value store for settings: bool, int32 and string values under string keys.
+//
+// - A read names its default, returned when the key was never written and also when it holds
+//   another type (an int read of a bool key gives the default; nothing is converted).
+// - A write replaces the value and its type, and persists at once: there is no flush. Writing the
+//   value a key already holds (same type) stores nothing, so per-tick writes of an unchanged
+//   value cost only a lookup. A changed write rewrites the whole file, linear in the number of
+//   keys (tens), never in the number of earlier writes. A write with an empty key is logged and
+//   ignored.
+// - A store that cannot be saved keeps its values for the run and logs one line per run of
+//   failures.
+// - Main thread only. Safe to use before any scene exists.
+//
+// The process-wide store, instance(), keeps its file at FileUtils::getWritablePath() +
+// FileSettingsBackend::kFileName, resolved at its first use after each Director::reset(), so a
+// reset followed by a new writable folder reads that folder's file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace eng {
+
+using SettingsValue = std::variant<bool, int32_t, std::string>;
+using SettingsMap = std::map<std::string, SettingsValue>;
+
+class SettingsBackend {
+public:
+    virtual ~SettingsBackend() = default;
+    // What was stored; empty when nothing was, or when it cannot be read (logged).
+    virtual SettingsMap load() = 0;
+    // Replaces everything stored by `values`.
+    virtual bool save(const SettingsMap& values) = 0;
+};
+
+// Keeps the values in memory, for tests; counts the saves so a test can see each write land.
+class MemorySettingsBackend : public SettingsBackend {
+public:
+    explicit MemorySettingsBackend(SettingsMap initial = {}) : stored_(std::move(initial)) {}
+    SettingsMap load() override { return stored_; }
+    bool save(const SettingsMap& values) override;
+    const SettingsMap& stored() const { return stored_; }
+    int saveCount() const { return saves_; }
+    void setFailing(bool failing) { failing_ = failing; }
+
+private:
+    SettingsMap stored_;
+    int saves_ = 0;
+    bool failing_ = false;
+};
+
+// A text file, rewritten whole and atomically (temporary file, sync, rename) on every save.
+//
+// Format: the line "tilecore-settings 1", one line per key in key order, "TYPE\tKEY\tVALUE"
+// with TYPE "b" (VALUE "0" or "1"), "i" (decimal) or "s", then the line "end\tCOUNT". Keys and
+// string values escape backslash, line feed, carriage return and tab as \\ \n \r \t; every other
+// byte is written as it is, so any byte string round-trips. The end line catches a cut-off file.
+//
+// A file that does not decode is corrupt: load logs one line and starts empty, leaving the file
+// as it is. The first save after that moves it to PATH + ".corrupt" (replacing an older copy),
+// for a look later, and then writes the new file.
+class FileSettingsBackend : public SettingsBackend {
+public:
+    static constexpr const char* kFileName = "settings.txt";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
+
+    // An empty path means the writable folder's kFileName, taken at the first load.
+    explicit FileSettingsBackend(std::string path = {}) : path_(std::move(path)) {}
+    SettingsMap load() override;
+    bool save(const SettingsMap& values) override;
+    // The file in use; empty before the first load when it comes from the writable folder.
+    const std::string& path() const { return path_; }
+
+    static std::string encode(const SettingsMap& values);
+    static std::optional<SettingsMap> decode(std::string_view text);
+
+private:
+    const std::string& resolvedPath();
+
+    std::string path_;
+    bool corrupt_ = false;  // the file on disk did not decode and has not been replaced yet
+};
+
+class SettingsStore {
+public:
+    // The process-wide store on the writable folder's file; see above.
+    static SettingsStore& instance();
+
+    explicit SettingsStore(std::unique_ptr<SettingsBackend> backend);
+
+    // Switches storage; the values are dropped and the next use loads from `backend`.
+    void setBackend(std::unique_ptr<SettingsBackend> backend);
+
+    bool getBool(const std::string& key, bool fallback);
+    int32_t getInt(const std::string& key, int32_t fallback);
+    std::string getString(const std::string& key, const std::string& fallback);
+    bool has(const std::string& key);
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int32_t value);
+    void setString(const std::string& key, const std::string& value);
+
+private:
+    const SettingsValue* find(const std::string& key);
+    void write(const std::string& key, SettingsValue value);
+
+    std::unique_ptr<SettingsBackend> backend_;
+    SettingsMap values_;
+    bool loaded_ = false;
+    bool saveFailing_ = false;  // so a failing disk logs once, not on every tick
+};
+
+}  // namespace eng

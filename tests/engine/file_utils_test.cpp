@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/file_utils.h"
+#include "support/engine_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::FileUtils;
+
+class FileUtilsTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        assets = writableDir() / "pack";
+        fs::create_directories(assets);
+        FileUtils::setAssetRoot(assets.string());
+    }
+    static void put(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static std::string slurp(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string writable(const std::string& name) const { return (writableDir() / name).string(); }
+
+    fs::path assets;
+};
+
+TEST_F(FileUtilsTest, FoldersAreAbsoluteAndEndInASlash) {
+    const std::string cwd = fs::current_path().string();
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"/tmp/some dir", "/tmp/some dir/"},
+        {"/tmp/some dir/", "/tmp/some dir/"},
+        {"", cwd + "/"},
+        {"rel/sub", cwd + "/rel/sub/"},
+    };
+    for (const Case& c : cases) {
+        FileUtils::setWritablePath(c.in);
+        EXPECT_EQ(FileUtils::getWritablePath(), c.out) << c.in;
+        FileUtils::setAssetRoot(c.in);
+        EXPECT_EQ(FileUtils::getAssetRoot(), c.out) << c.in;
+    }
+}
+
+TEST_F(FileUtilsTest, WritableFolderJoinsFileNamesDirectly) {
+    FileUtils::setWritablePath(writableDir().string());
+    ASSERT_TRUE(FileUtils::writeStringToFile("x", FileUtils::getWritablePath() + "data.dat"));
+    EXPECT_EQ(slurp(writableDir() / "data.dat"), "x");
+}
+
+TEST_F(FileUtilsTest, RelativeAssetNamesWithSpacesAndParenthesesResolve) {
+    for (const std::string name : {"watch a video/x.png", "main/btntext/Claim (2).png", "csb/a.csb"}) {
+        put(assets / name, "data of " + name);
+        EXPECT_EQ(FileUtils::fullPathForFilename(name), assets.string() + "/" + name);
+        EXPECT_TRUE(FileUtils::isFileExist(name)) << name;
+        EXPECT_EQ(FileUtils::getStringFromFile(name), "data of " + name);
+    }
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyAre) {
+    put(writable("abs file.txt"), "abs");
+    EXPECT_EQ(FileUtils::fullPathForFilename(writable("abs file.txt")), writable("abs file.txt"));
+    EXPECT_EQ(FileUtils::getStringFromFile(writable("abs file.txt")), "abs");
+}
+
+TEST_F(FileUtilsTest, MissingFilesFoldersAndEmptyPathsReadAsNothingWithALogLine) {
+    fs::create_directories(assets / "map");
+    for (const std::string name : {"missing.png", "map", ""}) {
+        eng::Log::clear();
+        EXPECT_FALSE(FileUtils::isFileExist(name)) << name;
+        EXPECT_EQ(FileUtils::getStringFromFile(name), std::nullopt) << name;
+        EXPECT_EQ(eng::Log::lines().size(), 1u) << name;
+    }
+}
+
+TEST_F(FileUtilsTest, ReadKeepsEveryByte) {
+    const std::string bytes("a\0b\r\n\xff", 6);
+    put(assets / "bin", bytes);
+    EXPECT_EQ(FileUtils::getStringFromFile("bin"), bytes);
+    put(assets / "empty", "");
+    EXPECT_EQ(FileUtils::getStringFromFile("empty"), "");
+}
+
+TEST_F(FileUtilsTest, WriteTruncatesAndResolvesRelativeNamesInTheWritableFolder) {
+    ASSERT_TRUE(FileUtils::writeStringToFile("a long first text", "save file.dat"));
+    ASSERT_TRUE(FileUtils::writeStringToFile("short", "save file.dat"));
+    EXPECT_EQ(slurp(writable("save file.dat")), "short");
+}
+
+TEST_F(FileUtilsTest, WriteIntoAMissingFolderFailsWithALogLine) {
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", "no such dir/f.txt"));
+    EXPECT_FALSE(FileUtils::writeStringAtomically("x", "no such dir/f.txt"));
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", ""));
+    EXPECT_EQ(eng::Log::lines().size(), 3u);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    put(writable("data.dat"), "old");
+    ASSERT_TRUE(FileUtils::writeStringAtomically("new", "data.dat"));
+    EXPECT_EQ(slurp(writable("data.dat")), "new");
+    EXPECT_FALSE(fs::exists(writable("data.dat.tmp")));
+}
+
+TEST_F(FileUtilsTest, AFailedAtomicRenameLeavesTheTargetAndNoTemporary) {
+    fs::create_directories(writable("taken/inside"));  // a non-empty folder cannot be renamed over
+    EXPECT_FALSE(FileUtils::writeStringAtomically("new", "taken"));
+    EXPECT_TRUE(fs::is_directory(writable("taken/inside")));
+    EXPECT_FALSE(fs::exists(writable("taken.tmp")));
+    EXPECT_TRUE(eng::Log::containsSubstring("cannot rename"));
+}
+
+TEST_F(FileUtilsTest, RenameReplacesTheTargetAndAMissingSourceFails) {
+    put(writable("a"), "A");
+    put(writable("b"), "B");
+    ASSERT_TRUE(FileUtils::renameFile("a", "b"));
+    EXPECT_EQ(slurp(writable("b")), "A");
+    EXPECT_FALSE(fs::exists(writable("a")));
+    EXPECT_FALSE(FileUtils::renameFile("a", "c"));
+    EXPECT_TRUE(eng::Log::containsSubstring("cannot rename"));
+}
+
+TEST_F(FileUtilsTest, RemoveDeletesAFileAndReportsAMissingOne) {
+    put(writable("gone"), "x");
+    EXPECT_TRUE(FileUtils::removeFile("gone"));
+    EXPECT_FALSE(fs::exists(writable("gone")));
+    EXPECT_FALSE(FileUtils::removeFile("gone"));
+}
+
+}  // namespace
