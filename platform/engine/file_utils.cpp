@@ -73,8 +73,15 @@ bool FileUtils::isFileExist(const std::string& path) {
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) {
     std::string full = fullPathForFilename(path);
     std::error_code ec;
-    if (full.empty() || !std::filesystem::is_regular_file(full, ec)) {
-        log("FileUtils: cannot read \"%s\": no such file", full.c_str());
+    if (full.empty()) {
+        log("FileUtils: cannot read a file without a name");
+        return std::nullopt;
+    }
+    // A missing file is an ordinary answer (a first start has no save yet): the caller, who knows
+    // what the file was for, decides whether it deserves a log line.
+    if (!std::filesystem::exists(full, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        log("FileUtils: cannot read \"%s\": not a file", full.c_str());
         return std::nullopt;
     }
     FILE* f = std::fopen(full.c_str(), "rb");

@@ -71,13 +71,17 @@ TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyAre) {
     EXPECT_EQ(FileUtils::getStringFromFile(writable("abs file.txt")), "abs");
 }
 
-TEST_F(FileUtilsTest, MissingFilesFoldersAndEmptyPathsReadAsNothingWithALogLine) {
+TEST_F(FileUtilsTest, MissingFilesReadAsNothingQuietlyFoldersAndEmptyPathsWithALogLine) {
     fs::create_directories(assets / "map");
-    for (const std::string name : {"missing.png", "map", ""}) {
+    const struct {
+        const char* name;
+        std::size_t logLines;
+    } cases[] = {{"missing.png", 0}, {"map", 1}, {"", 1}};
+    for (const auto& c : cases) {
         eng::Log::clear();
-        EXPECT_FALSE(FileUtils::isFileExist(name)) << name;
-        EXPECT_EQ(FileUtils::getStringFromFile(name), std::nullopt) << name;
-        EXPECT_EQ(eng::Log::lines().size(), 1u) << name;
+        EXPECT_FALSE(FileUtils::isFileExist(c.name)) << c.name;
+        EXPECT_EQ(FileUtils::getStringFromFile(c.name), std::nullopt) << c.name;
+        EXPECT_EQ(eng::Log::lines().size(), c.logLines) << c.name;
     }
 }
 
