@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/node.h"
 
 namespace eng {
@@ -38,15 +39,24 @@ void InstantAction::startWithTarget(Node* target) {
 }
 
 void InstantAction::step(double) {
+    update(1.0);
+    done_ = true;
+}
+
+void InstantAction::update(double) {
     if (done_) return;
     done_ = true;
-    update(1.0);
+    execute();
 }
 
 ActionManager::~ActionManager() { removeAll(); sweep(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        log("ActionManager::addAction: action already running, ignored");
+        return;
+    }
     action->retain();
     auto* e = new Entry{action, target, false};
     entries_.push_back(e);

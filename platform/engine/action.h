@@ -1,6 +1,12 @@
 // Action bases and the action manager. Concrete actions and easings live in actions.h and
 // easing.h. Time is kept in double seconds and compared with kTimeEpsilon, so that whole frames of
 // 1/60 s add up exactly to the durations the game asks for (3 frames reach 0.05 s).
+//
+// Frame semantics: the first step of an action counts a whole frame, so a 0.2 s action started
+// before a frame ends on the 12th frame. The manager runs actions in start order; an action
+// started while the manager's pass runs (from a call inside another action) first steps in the
+// next frame, one started earlier in the frame (from a scheduled callback, a touch, a queued job)
+// steps in the same frame.
 #pragma once
 
 #include <cstdint>
@@ -53,20 +59,27 @@ protected:
     bool firstTick_ = true;
 };
 
+// Zero-length actions. Their effect (`execute`) runs at most once per start, whatever time a
+// container or an ease hands to update().
 class InstantAction : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(double dt) override;
+    void update(double t) override;
 
 protected:
+    virtual void execute() {}
     bool done_ = false;
 };
 
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
+// The target and the action are retained while a step runs, so a step may remove its own node or
+// that node's parent.
 class ActionManager {
 public:
     ~ActionManager();
+    // An action that is already running (it has a target) is refused with a log line.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(const Node* target);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "support/engine_test.h"
 
@@ -111,6 +112,43 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunBeforeIntervalTimers) {
     u->scheduleUpdate();
     stepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"update", "timer"}));
+}
+
+// The frame runs the scheduler before the actions: a timer and an action due in the same frame
+// run timer first.
+TEST_F(SchedulerTest, TimersRunBeforeActionsInTheSameFrame) {
+    Node* layer = runEmptyScene();
+    std::vector<std::string> order;
+    std::vector<uint64_t> frames;
+    uint64_t start = director().getFrameCount();
+    auto note = [&](const char* what) {
+        order.push_back(what);
+        frames.push_back(director().getFrameCount() - start);
+    };
+    layer->runAction(eng::Sequence::create(eng::DelayTime::create(0.05), eng::CallFunc::create([&] { note("action"); })));
+    layer->schedule([&](float) { note("timer"); }, "t", 0.05f, 1, 0.0f);
+    stepFrames(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "action"}));
+    EXPECT_EQ(frames, (std::vector<uint64_t>{3, 3}));
+}
+
+// An action started from a scheduled callback takes its first step later in that same frame; one
+// started from inside the action pass waits for the next frame.
+TEST_F(SchedulerTest, AnActionStartedInATimerStepsInTheSameFrameAndOneStartedInAnActionInTheNext) {
+    Node* layer = runEmptyScene();
+    uint64_t timerFrame = 0, fromTimer = 0, actionFrame = 0, fromAction = 0;
+    auto frame = [&] { return director().getFrameCount(); };
+    layer->scheduleOnce([&](float) {
+        timerFrame = frame();
+        layer->runAction(eng::CallFunc::create([&] { fromTimer = frame(); }));
+    }, 0.1f, "once");
+    layer->runAction(eng::CallFunc::create([&] {
+        actionFrame = frame();
+        layer->runAction(eng::CallFunc::create([&] { fromAction = frame(); }));
+    }));
+    stepSeconds(0.2);
+    EXPECT_EQ(fromTimer, timerFrame);
+    EXPECT_EQ(fromAction, actionFrame + 1);
 }
 
 }  // namespace
