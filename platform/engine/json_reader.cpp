@@ -130,6 +130,7 @@ JsonDocument JsonDocument::parseFile(const std::string& path, const JsonLimits& 
     if (!text) {
         JsonDocument doc;
         doc.error_ = "cannot read the file";
+        log("JsonReader: %s: %s", path.c_str(), doc.error_.c_str());
         return doc;
     }
     JsonDocument doc = parse(*text, limits);
