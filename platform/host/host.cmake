@@ -79,6 +79,7 @@ function(tilecore_host_attach_tests)
 
   file(GLOB bare_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/jni/bare/*.cpp)
   add_executable(tilecore-jni-bare-tests ${bare_sources} ${TILECORE_HOST_DIR}/sanitizer_defaults.cpp
+    ${CMAKE_SOURCE_DIR}/tests/jni/stand_ins.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/engine_test.cpp)
   target_include_directories(tilecore-jni-bare-tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(tilecore-jni-bare-tests PRIVATE TILECORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -8,7 +8,7 @@
 namespace host {
 
 bool fireHostCallback(const CallbackRequest& r) {
-    jboolean onThread = r.onThread ? JNI_TRUE : JNI_FALSE;
+    bool onThread = r.onThread;
     if (r.kind == "social") {
         jni::StaticMethod fire(FBJavaClassName, "fire", "(ILjava/lang/String;Z)V");
         if (!fire) return false;

@@ -167,10 +167,10 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
             ++i;
             continue;
         }
-        bool ok = i + extra < utf8.size();
+        bool ok = true;
         std::size_t k = 1;
-        for (; ok && k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+        for (; k <= extra; ++k) {
+            unsigned char cc = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
             if ((cc & 0xC0) != 0x80) {
                 ok = false;
                 break;
@@ -179,7 +179,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
         }
         if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(kReplacement);
-            i += ok ? extra + 1 : k;  // skip the bad sequence, keep the byte that broke it
+            i += ok ? extra + 1 : k;  // one replacement for the bad sequence; the byte that broke it is read again
             continue;
         }
         if (cp >= 0x10000) {

@@ -55,6 +55,7 @@ struct Arg {
     Arg(jint i) { value.i = i; }          // NOLINT: implicit by design
     Arg(jlong j) { value.j = j; }         // NOLINT
     Arg(jboolean z) { value.z = z; }      // NOLINT
+    Arg(bool z) { value.z = z ? JNI_TRUE : JNI_FALSE; }  // NOLINT
     Arg(jobject l) { value.l = l; }       // NOLINT
     jvalue value{};
 };
