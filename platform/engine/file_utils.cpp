@@ -18,8 +18,8 @@ std::string g_assetRoot = "assets/";
 std::string g_writable = "/tmp/";
 
 std::string withSlash(std::string dir) {
-    if (dir.empty()) dir = ".";
-    if (dir.back() != '/') dir += '/';
+    if (dir.empty()) return "./";
+    if (dir.back() != '/') dir.push_back('/');
     return dir;
 }
 

@@ -86,4 +86,10 @@ function(tilecore_host_attach_tests)
   target_link_libraries(tilecore-jni-bare-tests PRIVATE tilecore GTest::gtest GTest::gtest_main)
   tilecore_strict(tilecore-jni-bare-tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+
+  # The whole host, as the run command starts it: the demo script must play without a complaint.
+  add_test(NAME host.demo_script
+    COMMAND tilecore-host --fast --script ${TILECORE_HOST_DIR}/scripts/demo.script)
+  set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()
