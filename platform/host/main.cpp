@@ -1,0 +1,131 @@
+// tilecore-host: the desktop host. It embeds a Java VM with the stand-ins of the host classes,
+// calls the library's native entry once, launches the application and runs the frame loop while
+// it plays an input script (see README.md in this folder).
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "host/demo_application.h"
+#include "host/host_callbacks.h"
+#include "host/runner.h"
+#include "jni/embedded_vm.h"
+#include "jni/jni_helper.h"
+#include "jni/native_entry.h"
+#include "tilecore_build_paths.h"
+
+// The game brings these once the app shell exists; until then they resolve to null and the host
+// plays its engine demo.
+#pragma weak tilecore_main
+#pragma weak tilecore_exit
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitStartFailed = 1;
+// Without a script the loop runs until a signal asks it to stop; it checks this often.
+constexpr int kFramesPerSignalCheck = 1;
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop.store(true); }
+
+struct Arguments {
+    bool fast = false;
+    std::string script;
+    std::string assets;
+    std::string classPath = buildpaths::kStandInsClassPath;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: tilecore-host [--fast] [--script FILE] [--assets DIR] [--classpath PATH]\n"
+                 "  --fast       step frames as fast as possible instead of in real time\n"
+                 "  --script     play an input script, then quit (without one: run until interrupted)\n"
+                 "  --assets     the asset folder (default: the bundled assets/)\n"
+                 "  --classpath  the Java class path (default: the built stand-ins)\n");
+}
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--fast") args.fast = true;
+        else if (a == "--script") { if (!value(args.script)) return false; }
+        else if (a == "--assets") { if (!value(args.assets)) return false; }
+        else if (a == "--classpath") { if (!value(args.classPath)) return false; }
+        else return false;
+    }
+    return true;
+}
+
+void callNativeEntry(JNIEnv* env) {
+    if (tilecore_main) tilecore_main(env);
+    else host::demoMain(env);
+}
+
+void callNativeExit() {
+    if (tilecore_exit) tilecore_exit();
+    else host::demoExit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) {
+        usage();
+        return kExitUsage;
+    }
+    eng::Log::setEcho(true);
+    eng::FileUtils::setAssetRoot(args.assets.empty() ? std::string(buildpaths::kSourceDir) + "/assets" : args.assets);
+
+    std::optional<host::Script> script;
+    if (!args.script.empty()) {
+        script = host::loadScript(args.script);
+        if (!script) return kExitStartFailed;
+    }
+
+    JavaVM* vm = jni::createEmbeddedVm({args.classPath, buildpaths::kLibraryDir, {}});
+    if (!vm) return kExitStartFailed;
+    JNIEnv* env = jni::getEnv();
+
+    callNativeEntry(env);
+    eng::Application* app = eng::Application::getInstance();
+    if (!app) {
+        eng::log("host: the native entry created no application");
+        return kExitStartFailed;
+    }
+    app->initContextAttributes();
+    if (!app->didFinishLaunching()) {
+        eng::log("host: the application did not launch");
+        callNativeExit();
+        return kExitStartFailed;
+    }
+
+    host::RunnerOptions options;
+    options.fast = args.fast;
+    options.fireCallback = host::fireHostCallback;
+    host::ScriptRunner runner(options);
+    if (script) {
+        runner.run(*script);
+    } else {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        while (!g_stop.load()) runner.stepFrames(kFramesPerSignalCheck);
+    }
+
+    callNativeExit();
+    eng::Director::instance().reset();
+    return kExitOk;
+}

@@ -1,0 +1,56 @@
+// Plays an input script against the running application: touches and keys go to the engine's
+// event dispatcher, background and foreground to the application hooks, callbacks through the
+// Java stand-ins, and time passes frame by frame (in real time, or at once when fast).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "host/script.h"
+
+namespace host {
+
+// Where injected input goes; the default forwards to the engine's event dispatcher.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    virtual void touchBegan(const eng::Vec2& point);
+    virtual void touchMoved(const eng::Vec2& point);
+    virtual void touchEnded(const eng::Vec2& point);
+    virtual void keyReleased(int keyCode);
+};
+
+struct RunnerOptions {
+    bool fast = false;                 // step frames without waiting for real time
+    InputSink* input = nullptr;        // null: the engine's event dispatcher
+    // Sends a callback into the library; false when it could not be sent.
+    std::function<bool(const CallbackRequest&)> fireCallback;
+    std::FILE* out = stdout;           // command echo and tree dumps
+};
+
+// The node at `path` in the tree under `root`: the first segment is found anywhere below root
+// (depth first, in drawing order), each further segment is a direct child of the one before.
+eng::Node* findNodeByPath(eng::Node* root, const std::string& path);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(RunnerOptions options);
+
+    // Runs the commands in order; true when the script ended with quit.
+    bool run(const Script& script);
+    // One command; false when it was quit.
+    bool execute(const Command& command);
+    // Steps frames of the director's frame interval, pacing them in real time unless fast.
+    void stepFrames(int frames);
+
+private:
+    InputSink& input();
+
+    RunnerOptions options_;
+    InputSink defaultInput_;
+};
+
+}  // namespace host

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "host/runner.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class RecordingInput : public host::InputSink {
+public:
+    void touchBegan(const eng::Vec2& p) override { events.push_back(describe("began", p)); }
+    void touchMoved(const eng::Vec2& p) override { events.push_back(describe("moved", p)); }
+    void touchEnded(const eng::Vec2& p) override { events.push_back(describe("ended", p)); }
+    void keyReleased(int key) override { events.push_back("key " + std::to_string(key)); }
+    std::vector<std::string> events;
+
+private:
+    static std::string describe(const char* what, const eng::Vec2& p) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %.0f,%.0f", what, p.x, p.y);
+        return buf;
+    }
+};
+
+class RecordingApplication : public eng::Application {
+public:
+    bool didFinishLaunching() override { return true; }
+    void didEnterBackground() override { hooks.push_back("background"); }
+    void willEnterForeground() override { hooks.push_back("foreground"); }
+    std::vector<std::string> hooks;
+};
+
+class ScriptRunnerTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        layer = runEmptyScene();
+        layer->setName("menu");
+        button = eng::Node::create();
+        button->setName("play");
+        button->setContentSize({200, 100});
+        button->setPosition(100, 300);  // anchor (0,0): the box spans 100..300 x 300..400
+        layer->addChild(button);
+        out = std::tmpfile();
+    }
+    void TearDown() override {
+        std::fclose(out);
+        EngineTest::TearDown();
+    }
+    bool play(const std::string& text) {
+        host::RunnerOptions options;
+        options.fast = true;
+        options.input = &input;
+        options.out = out;
+        options.fireCallback = [this](const host::CallbackRequest& r) {
+            fired.push_back(r.kind + (r.onThread ? " thread" : ""));
+            return true;
+        };
+        return host::ScriptRunner(options).run(host::parseScript(text));
+    }
+    std::string output() {
+        std::fflush(out);
+        std::rewind(out);
+        std::string text;
+        char buf[512];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+        return text;
+    }
+
+    eng::Layer* layer = nullptr;
+    eng::Node* button = nullptr;
+    RecordingInput input;
+    std::vector<std::string> fired;
+    std::FILE* out = nullptr;
+};
+
+TEST_F(ScriptRunnerTest, TapTouchesTheCentreOfTheWorldBox) {
+    layer->setPosition(10, 20);
+    play("tap menu/play\n");
+    EXPECT_THAT(input.events, ElementsAre("began 210,370", "ended 210,370"));
+}
+
+TEST_F(ScriptRunnerTest, NamePathFindsTheFirstSegmentAnywhereThenDirectChildren) {
+    eng::Node* label = eng::Node::create();
+    label->setName("label");
+    label->setContentSize({20, 20});
+    button->addChild(label);
+    EXPECT_EQ(host::findNodeByPath(director().getRunningScene(), "play/label"), label);
+    EXPECT_EQ(host::findNodeByPath(director().getRunningScene(), "menu/play/label"), label);
+    EXPECT_EQ(host::findNodeByPath(director().getRunningScene(), "label"), label);
+    EXPECT_EQ(host::findNodeByPath(director().getRunningScene(), "menu/label"), nullptr);
+    EXPECT_EQ(host::findNodeByPath(director().getRunningScene(), "menu//play"), nullptr);
+}
+
+TEST_F(ScriptRunnerTest, TapOnAMissingNodeIsLoggedAndTouchesNothing) {
+    play("tap menu/gone\n");
+    EXPECT_TRUE(input.events.empty());
+    EXPECT_TRUE(eng::Log::contains("host: tap: no node menu/gone in the running scene"));
+}
+
+TEST_F(ScriptRunnerTest, DragMovesOnceAFrameAndEndsAtTheTarget) {
+    play("drag 0 0 40 0 0.05\n");  // three frames at 60 per second
+    EXPECT_THAT(input.events, ElementsAre("began 0,0", "moved 13,0", "moved 27,0", "moved 40,0", "ended 40,0"));
+    EXPECT_EQ(director().getFrameCount(), 4u);  // one for the scene, three for the drag
+}
+
+TEST_F(ScriptRunnerTest, BackKeyAndTimeAndQuit) {
+    uint64_t start = director().getFrameCount();
+    EXPECT_TRUE(play("back\nwait 0.5\nframes 2\nquit\nframes 100\n"));
+    EXPECT_THAT(input.events, ElementsAre("key " + std::to_string(eng::kKeyBack)));
+    EXPECT_EQ(director().getFrameCount() - start, 32u);
+}
+
+TEST_F(ScriptRunnerTest, ScriptWithoutQuitReportsSo) { EXPECT_FALSE(play("frames 1\n")); }
+
+TEST_F(ScriptRunnerTest, BackgroundAndForegroundReachTheApplication) {
+    RecordingApplication app;
+    play("background\nforeground\n");
+    EXPECT_THAT(app.hooks, ElementsAre("background", "foreground"));
+}
+
+TEST_F(ScriptRunnerTest, BackgroundWithoutAnApplicationIsLogged) {
+    play("background\n");
+    EXPECT_TRUE(eng::Log::contains("host: no application to send to the background"));
+}
+
+TEST_F(ScriptRunnerTest, CallbacksGoToTheSender) {
+    play("callback ad\ncallback-thread video 1 7\n");
+    EXPECT_THAT(fired, ElementsAre("ad", "video thread"));
+}
+
+TEST_F(ScriptRunnerTest, DragCellsIsReservedAndOnlyLogged) {
+    play("drag-cells 0 0 0 1\n");
+    EXPECT_TRUE(input.events.empty());
+    EXPECT_TRUE(eng::Log::contains("host: script line 1: drag-cells is not yet available"));
+}
+
+TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {
+    play("dump\n");
+    std::string text = output();
+    EXPECT_NE(text.find("> dump at frame 1"), std::string::npos);
+    EXPECT_NE(text.find(eng::dumpTree(director().getRunningScene())), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "host/script.h"
+
+namespace {
+
+using host::CommandKind;
+using host::parseScript;
+
+TEST(HostScript, ReadsEachCommand) {
+    host::Script s = parseScript(
+        "# a comment line\n"
+        "wait 1.5\n"
+        "frames 3   # trailing comment\n"
+        "tap menu/play\n"
+        "drag 10 20 30 40\n"
+        "drag 1 2 3 4 0.5\n"
+        "drag-cells 0 0 0 1\n"
+        "back\r\n"
+        "\n"
+        "background\n"
+        "foreground\n"
+        "dump\n"
+        "echo  hello there \n"
+        "quit\n");
+    ASSERT_EQ(s.rejectedLines, 0);
+    ASSERT_EQ(s.commands.size(), 12u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].kind, CommandKind::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, CommandKind::Frames);
+    EXPECT_EQ(c[1].frames, 3);
+    EXPECT_EQ(c[1].source, "frames 3");
+    EXPECT_EQ(c[2].kind, CommandKind::Tap);
+    EXPECT_EQ(c[2].target, "menu/play");
+    EXPECT_EQ(c[3].kind, CommandKind::Drag);
+    EXPECT_EQ(c[3].from, eng::Vec2(10, 20));
+    EXPECT_EQ(c[3].to, eng::Vec2(30, 40));
+    EXPECT_DOUBLE_EQ(c[3].seconds, host::kDefaultDragSeconds);
+    EXPECT_DOUBLE_EQ(c[4].seconds, 0.5);
+    EXPECT_EQ(c[5].kind, CommandKind::DragCells);
+    EXPECT_EQ(c[6].kind, CommandKind::Back);
+    EXPECT_EQ(c[7].kind, CommandKind::Background);
+    EXPECT_EQ(c[8].kind, CommandKind::Foreground);
+    EXPECT_EQ(c[9].kind, CommandKind::Dump);
+    EXPECT_EQ(c[10].kind, CommandKind::Echo);
+    EXPECT_EQ(c[10].target, "hello there");
+    EXPECT_EQ(c[11].kind, CommandKind::Quit);
+    EXPECT_EQ(c[11].line, 14);
+}
+
+TEST(HostScript, ReadsCallbacks) {
+    host::Script s = parseScript(
+        "callback video 1 7\n"
+        "callback-thread has 0 3\n"
+        "callback ad\n"
+        "callback date 1767225600\n"
+        "callback social 0 success 42 # the text runs to the comment\n"
+        "callback-thread social 10086\n");
+    ASSERT_EQ(s.commands.size(), 6u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].callback.kind, "video");
+    EXPECT_EQ(c[0].callback.a, 1);
+    EXPECT_EQ(c[0].callback.b, 7);
+    EXPECT_FALSE(c[0].callback.onThread);
+    EXPECT_TRUE(c[1].callback.onThread);
+    EXPECT_EQ(c[1].callback.kind, "has");
+    EXPECT_EQ(c[2].callback.kind, "ad");
+    EXPECT_EQ(c[3].callback.a, 1767225600);
+    EXPECT_EQ(c[4].callback.a, 0);
+    EXPECT_EQ(c[4].callback.text, "success 42");
+    EXPECT_EQ(c[5].callback.text, std::nullopt);
+}
+
+TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
+    eng::Log::clear();
+    const char* bad[] = {
+        "jump",          "wait",           "wait -1",           "wait soon",      "frames 2.5",
+        "tap",           "tap a b",        "drag 1 2 3",        "drag 1 2 3 x",   "back now",
+        "callback",      "callback video 1", "callback ad 1",   "callback fax 1", "callback social x",
+        "callback date 99999999999",
+    };
+    std::string text;
+    for (const char* line : bad) text += std::string(line) + "\n";
+    text += "quit\n";
+    host::Script s = parseScript(text);
+    EXPECT_EQ(s.rejectedLines, static_cast<int>(std::size(bad)));
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Quit);
+    EXPECT_EQ(eng::Log::lines().size(), std::size(bad));
+    EXPECT_TRUE(eng::Log::containsSubstring("host: script line 1 skipped: unknown command jump"));
+}
+
+TEST(HostScript, MissingFileGivesNothing) {
+    eng::Log::clear();
+    EXPECT_EQ(host::loadScript("/nonexistent/demo.script"), std::nullopt);
+    EXPECT_TRUE(eng::Log::contains("host: cannot read the script /nonexistent/demo.script"));
+}
+
+}  // namespace
