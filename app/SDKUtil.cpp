@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/notification_center.h"
 
 SDKUtil* SDKUtil::getInstance() {
     static SDKUtil* instance = [] {
@@ -19,7 +20,9 @@ void SDKUtil::getVideoResult(int result) {
         eng::log("fail");
         return;
     }
-    // The reward broadcast comes with the rest of the facade.
+    // Every screen that offered a video hears it and acts only on its own placement. The video
+    // veil and the daily video count join this with the rest of the facade.
+    eng::NotificationCenter::instance().post("VideoCallback");
 }
 
 void SDKUtil::OnGetHasResponse(int result, int) { eng::log("getHasResult : %d", result); }

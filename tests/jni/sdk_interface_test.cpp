@@ -7,6 +7,7 @@
 #include "app/SDKUtil.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/notification_center.h"
 #include "jni/stand_ins.h"
 
 namespace {
@@ -127,10 +128,20 @@ TEST_F(SdkInterfaceTest, VideoCallbackFromAJavaThreadIsHandledInTheNextFrame) {
     EXPECT_EQ(director().pendingJobs(), 0u);
 }
 
-TEST_F(SdkInterfaceTest, SuccessfulVideoLogsNoFailure) {
+TEST_F(SdkInterfaceTest, OnlyASuccessfulVideoPostsOneVideoCallback) {
+    eng::Node* listener = runEmptyScene();
+    int posts = 0;
+    eng::NotificationCenter::instance().add(listener, [&](eng::Object*) { ++posts; }, "VideoCallback");
+    test::fireSdkCallback("video", 0, 11, false);
+    EXPECT_EQ(posts, 0);
     test::fireSdkCallback("video", 1, 11, false);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(eng::Log::count("fail"), 1u);
+    test::fireSdkCallback("video", 1, 11, true);
+    EXPECT_EQ(posts, 1);
     stepFrames(1);
-    EXPECT_FALSE(eng::Log::contains("fail"));
+    EXPECT_EQ(posts, 2);
+    eng::NotificationCenter::instance().removeAll(listener);
 }
 
 TEST_F(SdkInterfaceTest, AdCallbackSetsOwnActivity) {
