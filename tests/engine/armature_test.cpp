@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/file_utils.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -98,6 +99,44 @@ TEST_F(ArmatureTest, UnknownMovementIsALoggedNoOp) {
 TEST_F(ArmatureTest, ResetEmptiesTheRegistry) {
     director().reset();
     EXPECT_EQ(ArmatureRegistry::instance().find("winstar"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ArmaturePackTest : public test::EngineTest {};
+
+TEST_F(ArmaturePackTest, EveryRegisteredArmatureLoads) {
+    const char* const bases[] = {
+        "ani/ice/ice", "ani/jiangpingzhanshi02/jiangpingzhanshi02", "ani/zhizhupadonghua/zhizhupadonghua",
+        "ani/zizhuwangpiolie/zizhuwangpiolie", "ani/qiqiubaozha/qiqiubaozha", "ani/sanjiaojiantou/sanjiaojiantou",
+        "ani/guojiangcaochengse/guojiangcaochengse", "ani/guojiangcaofense/guojiangcaofense",
+        "ani/guojiangcaohongse/guojiangcaohongse", "ani/guojiangcaohuangse/guojiangcaohuangse",
+        "ani/guojiangcaolanse/guojiangcaolanse", "ani/guojiangcaolvse/guojiangcaolvse",
+        "ani/guojiangcaoqianlanse/guojiangcaoqianlanse", "ani/guojiangcaozise/guojiangcaozise",
+        "ani/guojiangcaodaocao/guojiangcaodaocao", "ani/guojiangcaoniunai/guojiangcaoniunai", "ani/jelly/jelly",
+        "ani/candy_aoliao/candy_aoliao", "ani/winstar/winstar", "ani/kanshipre_5/candykanshipreqiqiu",
+        "ani/candyvideo5/candyvideo5", "ani/candyadcoin/candyadcoin", "ani/zolt5mubiao/zolt5mubiao",
+        "ani/candymenzha1/candymenzha1", "ani/vipcandy/vipcandy", "ani/pigzhadan/pigzhadan",
+        "ani/qiaokelitang/qiaokelitang", "ani/candyyuansuxiaochu/candyyuansuxiaochu222", "ani/ccbean/ccbean",
+        "ani/shouliandonghua/shouliandonghua", "ani/hengshuxiao/hengshuxiaoshuiguo", "ani/shengcdaoju/shengcdaoju",
+        "ani/PK/PK", "ani/lianshengshengji/level_btn", "ani/xingxinghuode/xiao_level", "ani/baoxiangpai/baoxiangpai"};
+    for (const char* base : bases) {
+        std::string b = base;
+        EXPECT_TRUE(eng::FileUtils::isFileExist(b + "0.plist")) << b;
+        ArmatureRegistry::instance().addFiles(b + "0.png", b + "0.plist", b + ".ExportJson");
+    }
+    EXPECT_TRUE(eng::Log::lines().empty());
+    EXPECT_EQ(ArmatureRegistry::instance().size(), 36u);
+    for (const char* name : {"jelly", "ice", "level_btn", "xiao_level", "baoxiangpai", "candyyuansuxiaochu222"}) {
+        ASSERT_NE(ArmatureRegistry::instance().find(name), nullptr) << name;
+        EXPECT_GE(ArmatureRegistry::instance().find(name)->movements.size(), 1u) << name;
+    }
+    EXPECT_GE(ArmatureRegistry::instance().find("pigzhadan")->movements.size(), 8u);
+    Armature* star = Armature::create("winstar");
+    ASSERT_NE(star, nullptr);
+    for (const char* m : {"1xingxign", "2xingxign", "3xingxign"}) EXPECT_TRUE(star->play(m)) << m;
 }
 
 }  // namespace

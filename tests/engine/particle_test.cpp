@@ -155,3 +155,16 @@ TEST_F(ParticleTest, FollowsActionsAndAMovingParent) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParticlePackTest : public test::EngineTest {};
+
+TEST_F(ParticlePackTest, ClearBurstOfThePoolIsAFiniteEffect) {
+    ParticleSystem* p = ParticleSystem::create("lizi/jichuxiao.plist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->getDuration(), eng::kParticleDurationInfinite) << "a pooled burst must end";
+    EXPECT_EQ(p->getTexturePath(), "lizi/jichuxiao.png");
+}
+
+}  // namespace

@@ -265,3 +265,66 @@ TEST_F(SkeletonTest, ClockStopsOutsideTheSceneAndResumesWhenAddedBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pack's skeleton folders under "ani/", as the loading scene registers them.
+const char* const kPackFolders[] = {
+    "color", "color_zhong", "hengshuxiao2", "colorcolor", "hetishandian", "chuizispin", "shaozidonghua",
+    "girl", "hengshuxiao", "kala", "cage", "boom_zhadan", "pizza", "paopaodiban", "yunzhongzi",
+    "facebooklink", "banbanji", "daoju_ad", "boliqiu", "winbtn", "danxiao", "jiangpai", "kaixiang1",
+    "kaixiang2", "guochang", "yaojiang", "fengmiguanzi", "fengche", "hatvideo", "mainbtn", "quembrytime",
+    "freebooster", "flypig", "petskin", "petgift", "daiji", "offline", "red_point", "pettip"};
+
+class SkeletonPackTest : public test::EngineTest {
+protected:
+    SkeletonData* read(const std::string& folder) {
+        auto atlas = SkeletonAtlas::load("ani/" + folder + "/skeleton.atlas");
+        return atlas ? SkeletonData::create(*atlas, "ani/" + folder + "/skeleton.json") : nullptr;
+    }
+};
+
+TEST_F(SkeletonPackTest, EveryRegisteredSkeletonReadsCleanly) {
+    for (const char* folder : kPackFolders) {
+        SCOPED_TRACE(folder);
+        SkeletonData* data = read(folder);
+        ASSERT_NE(data, nullptr);
+        EXPECT_FALSE(data->getAnimations().empty());
+        for (const auto& a : data->getAnimations()) EXPECT_GT(a.duration, 0.0f) << a.name;
+    }
+    EXPECT_TRUE(eng::Log::lines().empty()) << eng::Log::lines().front();
+}
+
+TEST_F(SkeletonPackTest, NamedAnimationsSlotsAndSkinsArePresent) {
+    struct Need {
+        const char* folder;
+        std::vector<std::string> animations;
+    };
+    const std::vector<Need> needs = {
+        {"guochang", {"star_ready", "star", "in"}},
+        {"girl", {"idle", "wink", "sleep", "wake", "exciting", "sadness"}},
+        {"pizza", {"pizza_1", "pizza_1to2", "pizza_8", "pizza_7to8"}},
+        {"boliqiu", {"boliqiu_4", "boliqiu_3xunhuan", "boliqiu_2xunhuan2"}},
+        {"winbtn", {"winstar", "wincoin2", "windaoju", "kongxiangzi"}},
+        {"hengshuxiao", {"animation1", "animation8"}},
+        {"daiji", {"animation"}},
+    };
+    for (const Need& n : needs) {
+        SCOPED_TRACE(n.folder);
+        SkeletonData* data = read(n.folder);
+        ASSERT_NE(data, nullptr);
+        for (const std::string& a : n.animations) EXPECT_NE(data->findAnimation(a), nullptr) << a;
+    }
+    for (const char* folder : {"girl", "petskin", "flypig"}) {
+        SCOPED_TRACE(folder);
+        SkeletonData* data = read(folder);
+        for (const char* slot : {"hat", "ribbon"}) {
+            for (const char* costume : {"0", "19", "39"}) {
+                EXPECT_NE(data->findAttachment(eng::kDefaultSkinName, slot, costume), nullptr) << slot << costume;
+            }
+        }
+    }
+    EXPECT_NE(read("girl")->findSkin("2"), nullptr);
+}
+
+}  // namespace
