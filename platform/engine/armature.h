@@ -2,8 +2,8 @@
 // one of the registered armature's movements.
 //
 // The description is the stand-in's own JSON:
-//   {"name": "winstar", "frameRate": 60,
-//    "movements": [{"name": "1xingxign", "duration": 40, "loop": false}, ...]}
+//   {"name": "spark", "frameRate": 60,
+//    "movements": [{"name": "burst", "duration": 40, "loop": false}, ...]}
 // "frameRate" is optional (kArmatureDefaultFrameRate). Nothing is drawn: the node keeps the
 // movement it plays, its frame and whether it has ended.
 #pragma once

@@ -36,7 +36,7 @@ struct TMXTileset {
     std::string source;  // the external ".tsx" file as written; it is not opened
 };
 
-// Larger files are refused: a level map is a few kilobytes.
+// Larger files are refused: a hand-made map is a few kilobytes.
 inline constexpr std::size_t kMaxTMXBytes = 8u << 20;  // 8 MiB
 
 class TMXTiledMap : public Node {

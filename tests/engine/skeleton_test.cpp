@@ -89,6 +89,8 @@ TEST_F(SkeletonTest, BadDescriptionsGiveNullAndOneLogLine) {
         EXPECT_EQ(eng::Log::lines().size(), 1u);
     }
     eng::Log::clear();
+    EXPECT_EQ(SkeletonData::createFromText(*atlas, std::string(eng::kMaxSkeletonJsonBytes + 1, ' '), "huge"), nullptr);
+    EXPECT_TRUE(eng::Log::containsSubstring("huge is too large"));
     EXPECT_EQ(SkeletonData::create(*atlas, "ani/none/skeleton.json"), nullptr);
     EXPECT_TRUE(eng::Log::contains("SkeletonData: cannot read ani/none/skeleton.json"));
     EXPECT_EQ(SkeletonAnimation::createWithData(nullptr), nullptr);
