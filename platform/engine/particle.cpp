@@ -1,0 +1,90 @@
+#include "engine/particle.h"
+
+#include <algorithm>
+
+#include "engine/action.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/plist.h"
+
+namespace eng {
+
+ParticleSystem* ParticleSystem::create(const std::string& plistPath) { return make<ParticleSystem>(plistPath); }
+
+bool ParticleSystem::init(const std::string& plistPath) {
+    if (!Node::init()) return false;
+    std::optional<std::string> text = FileUtils::getStringFromFile(plistPath);
+    if (!text) {
+        log("ParticleSystem: cannot read %s", plistPath.c_str());
+        return false;
+    }
+    PlistValue root = parsePlist(*text, plistPath);
+    if (root.isNone()) return false;  // the reader has said why
+    if (!root.isDict() || !root.has("duration")) {
+        log("ParticleSystem: no particle settings (duration) in %s", plistPath.c_str());
+        return false;
+    }
+    sourceFile_ = plistPath;
+    duration_ = static_cast<float>(root["duration"].asDouble(kParticleDurationInfinite));
+    life_ = std::max(0.0f, static_cast<float>(root["particleLifespan"].asDouble(kDefaultLife)));
+    lifeVar_ = std::max(0.0f, static_cast<float>(root["particleLifespanVariance"].asDouble(0.0)));
+    totalParticles_ = static_cast<int>(root["maxParticles"].asInt(kDefaultTotalParticles));
+    // Without an explicit rate the pool refills as fast as particles die.
+    float fallbackRate = life_ > 0.0f ? float(totalParticles_) / life_ : 0.0f;
+    emissionRate_ = static_cast<float>(root["emissionRate"].asDouble(fallbackRate));
+    int64_t type = root["positionType"].asInt(0);
+    positionType_ = (type >= 0 && type <= 2) ? static_cast<PositionType>(type) : PositionType::Free;
+    // The picture sits beside the settings file, as the authoring tools write it.
+    std::string texture = root["textureFileName"].asString();
+    if (!texture.empty() && texture[0] != '/') {
+        std::size_t slash = plistPath.rfind('/');
+        if (slash != std::string::npos) texture = plistPath.substr(0, slash + 1) + texture;
+    }
+    texturePath_ = texture;
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    finished_ = false;
+    elapsed_ = 0.0;
+    stoppedAt_ = -1.0;
+}
+
+void ParticleSystem::stopSystem() {
+    if (!active_) return;
+    active_ = false;
+    stoppedAt_ = elapsed_;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // A system taken out with cleanup (a pooled effect) lost its update; it comes back here.
+    scheduleUpdate();
+}
+
+void ParticleSystem::update(float dt) {
+    if (finished_) return;
+    elapsed_ += dt;
+    if (active_ && duration_ != kParticleDurationInfinite && elapsed_ + kTimeEpsilon >= duration_) {
+        active_ = false;
+        stoppedAt_ = duration_;
+    }
+    if (active_) return;
+    if (elapsed_ + kTimeEpsilon < stoppedAt_ + life_ + lifeVar_) return;
+    finished_ = true;
+    if (autoRemove_ && getParent()) {
+        // Keep this object alive to the end of the frame: the parent may hold the last reference.
+        retain();
+        autorelease();
+        removeFromParent();
+    }
+}
+
+void ParticleSystem::describe(std::string& out) const {
+    out += " plist=" + sourceFile_;
+    if (!texturePath_.empty()) out += " texture=" + texturePath_;
+}
+
+}  // namespace eng
