@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/SettingsKeys.h"
+#include "app/TimeRecorder.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -21,7 +22,7 @@ LifeSystem* g_instance = nullptr;
 int lastDayOfMonth(int month, int year) {
     switch (month) {
         case 4: case 6: case 9: case 11: return 30;
-        case 2: return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 29 : 28;
+        case 2: return TimeRecorder::isLeapYear(year) ? 29 : 28;
         default: return 31;
     }
 }
