@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/file_utils.h"
@@ -185,6 +186,8 @@ struct BadFile {
     const char* path;
     const char* logLine;
 };
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.path; }
 
 class LayoutLoaderBadFileTest : public LayoutLoaderTest, public ::testing::WithParamInterface<BadFile> {};
 

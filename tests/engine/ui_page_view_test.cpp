@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/log.h"
@@ -92,6 +93,8 @@ struct Snap {
     float dragX;  // finger travel, negative = towards the next page
     int page;
 };
+
+void PrintTo(const Snap& s, std::ostream* os) { *os << "drag " << s.dragX << " -> page " << s.page; }
 
 class PageViewSnapTest : public PageViewTest, public ::testing::WithParamInterface<Snap> {};
 
