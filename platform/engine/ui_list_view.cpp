@@ -93,6 +93,13 @@ void ListView::removeAllItems() {
     relayout();
 }
 
+void ListView::onContentRemoved(Node* child) {
+    auto it = std::find(items_.begin(), items_.end(), child);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    relayout();
+}
+
 Widget* ListView::getItem(int index) const {
     if (index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
     return items_[static_cast<std::size_t>(index)];

@@ -49,6 +49,9 @@ public:
     void setContentSize(const Size& size) override;
     const char* kindName() const override { return "ListView"; }
 
+protected:
+    void onContentRemoved(Node* child) override;
+
 private:
     void relayout();
 

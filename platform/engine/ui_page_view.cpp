@@ -84,6 +84,14 @@ void PageView::removeAllPages() {
     relayout();
 }
 
+void PageView::onContentRemoved(Node* child) {
+    auto it = std::find(pages_.begin(), pages_.end(), child);
+    if (it == pages_.end()) return;
+    pages_.erase(it);
+    if (current_ >= static_cast<int>(pages_.size())) current_ = pages_.empty() ? kNoPage : static_cast<int>(pages_.size()) - 1;
+    relayout();
+}
+
 Layout* PageView::getItem(int index) const {
     if (index < 0 || index >= static_cast<int>(pages_.size())) return nullptr;
     return pages_[static_cast<std::size_t>(index)];

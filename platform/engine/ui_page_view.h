@@ -50,6 +50,7 @@ protected:
     void onDragStarted() override;
     void onDragFinished(bool moved) override;
     void onExit() override;
+    void onContentRemoved(Node* child) override;
 
 private:
     class TurnAction;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng::ui {
 
@@ -16,10 +17,30 @@ bool insideScrollAncestors(const Node* node, const Vec2& worldPoint) {
     return true;
 }
 
+class ScrollContainer::InnerContainer : public Layout {
+public:
+    ScrollContainer* owner = nullptr;
+    void removeChild(Node* child, bool cleanup) override {
+        RefPtr<Node> keep(child);
+        bool mine = child && child->getParent() == this;
+        Layout::removeChild(child, cleanup);
+        if (mine && owner) owner->onContentRemoved(child);
+    }
+    void removeAllChildren(bool cleanup) override {
+        std::vector<RefPtr<Node>> kids(getChildren().begin(), getChildren().end());
+        Layout::removeAllChildren(cleanup);
+        if (owner)
+            for (const RefPtr<Node>& c : kids) owner->onContentRemoved(c.get());
+    }
+};
+
 bool ScrollContainer::init() {
     if (!Layout::init()) return false;
     setTouchEnabled(true);
-    inner_ = Layout::create();
+    auto* inner = make<InnerContainer>();
+    if (!inner) return false;
+    inner->owner = this;
+    inner_ = inner;
     if (!inner_) return false;
     addChild(inner_.get());
     return true;

@@ -73,6 +73,9 @@ protected:
 
     // Hooks for the subclasses.
     virtual void onDragStarted() {}
+    // A child left the inner container, however it was removed (the game may remove an item
+    // itself), so that the subclasses never keep a stale item.
+    virtual void onContentRemoved(Node* /*child*/) {}
     // `moved`: the drag moved the content at least once.
     virtual void onDragFinished(bool /*moved*/) {}
 
@@ -80,6 +83,7 @@ protected:
     void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) override;
 
 private:
+    class InnerContainer;
     float alongAxis(const Vec2& v) const { return direction_ == ScrollDirection::Vertical ? v.y : v.x; }
     void beginDrag(const Vec2& touchStart);
     void dragTo(const Vec2& location);

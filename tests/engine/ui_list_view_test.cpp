@@ -102,6 +102,16 @@ TEST_F(ListViewTest, PushInsertAtZeroGetAndRemoveAll) {
     EXPECT_EQ(list_->getInnerContainerSize(), Size(400, 300));
 }
 
+TEST_F(ListViewTest, ItemRemovedFromItsParentDirectlyLeavesTheList) {
+    fill(3);
+    Widget* middle = list_->getItem(1);
+    middle->removeFromParent();
+    ASSERT_EQ(list_->getItems().size(), 2u);
+    EXPECT_EQ(list_->getIndex(middle), -1);
+    list_->getInnerContainer()->removeAllChildren();
+    EXPECT_TRUE(list_->getItems().empty());
+}
+
 TEST_F(ListViewTest, InnerContainerFitsTheItemsAndStartsAtTheTop) {
     fill(5);
     EXPECT_EQ(list_->getInnerContainerSize(), Size(400, 500));
