@@ -3,7 +3,7 @@
 // events of the widget base. Touch-enabled from creation; anchored at its centre.
 //
 // Size: the normal picture's size, until a size is set explicitly; from then on the explicit
-// size stays, whatever picture is loaded later (a tab keeps 135x75 when its picture changes).
+// size stays, whatever picture is loaded later (a button sized by its layout keeps that size when its picture changes).
 // A disabled button shows the disabled picture and takes no touch until enabled again.
 #pragma once
 

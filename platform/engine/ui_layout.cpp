@@ -66,8 +66,8 @@ class Builder {
 public:
     explicit Builder(std::string source) : source_(std::move(source)) {}
 
-    Node* build(const json& spec, int depth);
-    Timeline* timeline(const json& spec);
+    Node* build(const json& desc, int depth);
+    Timeline* timeline(const json& desc);
 
 private:
     void bad(const std::string& what, const char* key, const char* expected) {
@@ -141,149 +141,149 @@ private:
         return Color3B{channel((*v)[0]), channel((*v)[1]), channel((*v)[2])};
     }
 
-    Node* create(const std::string& kind, const json& spec, const std::string& what);
-    void applyCommon(Node* node, const json& spec, const std::string& what, bool takesSize);
-    void applyWidget(Widget* widget, const json& spec, const std::string& what);
-    void addChildren(Node* node, const json& spec, int depth, const std::string& what);
+    Node* create(const std::string& kind, const json& desc, const std::string& what);
+    void applyCommon(Node* node, const json& desc, const std::string& what, bool takesSize);
+    void applyWidget(Widget* widget, const json& desc, const std::string& what);
+    void addChildren(Node* node, const json& desc, int depth, const std::string& what);
 
     std::string source_;
 };
 
-Node* Builder::create(const std::string& kind, const json& spec, const std::string& what) {
+Node* Builder::create(const std::string& kind, const json& desc, const std::string& what) {
     if (kind == "Node") return Node::create();
     if (kind == "Layout") {
         Layout* panel = Layout::create();
-        if (auto bg = text(spec, "background", what)) {
+        if (auto bg = text(desc, "background", what)) {
             if (*bg == "solid") panel->setBackGroundColorType(BackgroundType::Solid);
             else if (*bg != "none") bad(what, "background", "\"none\" or \"solid\"");
         }
-        if (auto c = color(spec, "backgroundColor", what)) panel->setBackGroundColor(*c);
-        if (auto o = integer(spec, "backgroundOpacity", what, 0, 255)) panel->setBackGroundColorOpacity(static_cast<uint8_t>(*o));
-        if (auto clip = flag(spec, "clipping", what)) panel->setClippingEnabled(*clip);
+        if (auto c = color(desc, "backgroundColor", what)) panel->setBackGroundColor(*c);
+        if (auto o = integer(desc, "backgroundOpacity", what, 0, 255)) panel->setBackGroundColorOpacity(static_cast<uint8_t>(*o));
+        if (auto clip = flag(desc, "clipping", what)) panel->setClippingEnabled(*clip);
         return panel;
     }
     if (kind == "Button") {
         Button* button = Button::create();
-        std::string normal = text(spec, "normal", what).value_or("");
+        std::string normal = text(desc, "normal", what).value_or("");
         if (!normal.empty())
-            button->loadTextures(normal, text(spec, "pressed", what).value_or(""),
-                                 text(spec, "disabled", what).value_or(""));
-        if (auto title = text(spec, "title", what)) button->setTitleText(*title);
+            button->loadTextures(normal, text(desc, "pressed", what).value_or(""),
+                                 text(desc, "disabled", what).value_or(""));
+        if (auto title = text(desc, "title", what)) button->setTitleText(*title);
         return button;
     }
     if (kind == "Text") {
-        float size = static_cast<float>(number(spec, "fontSize", what).value_or(kDefaultTextFontSize));
-        Text* t = Text::create(text(spec, "text", what).value_or(""), text(spec, "font", what).value_or(""), size);
-        if (auto area = pair(spec, "areaSize", what)) t->setTextAreaSize({area->x, area->y});
+        float size = static_cast<float>(number(desc, "fontSize", what).value_or(kDefaultTextFontSize));
+        Text* t = Text::create(text(desc, "text", what).value_or(""), text(desc, "font", what).value_or(""), size);
+        if (auto area = pair(desc, "areaSize", what)) t->setTextAreaSize({area->x, area->y});
         return t;
     }
     if (kind == "TextBMFont")
-        return TextBMFont::create(text(spec, "text", what).value_or(""), text(spec, "fnt", what).value_or(""));
+        return TextBMFont::create(text(desc, "text", what).value_or(""), text(desc, "fnt", what).value_or(""));
     if (kind == "ImageView") {
         ImageView* image = ImageView::create();
-        if (auto picture = text(spec, "picture", what)) image->loadTexture(*picture);
+        if (auto picture = text(desc, "picture", what)) image->loadTexture(*picture);
         return image;
     }
     if (kind == "Sprite") {
         Sprite* sprite = Sprite::create();
-        if (auto picture = text(spec, "picture", what)) sprite->setTexture(*picture);
+        if (auto picture = text(desc, "picture", what)) sprite->setTexture(*picture);
         return sprite;
     }
     if (kind == "LoadingBar") {
         LoadingBar* bar = LoadingBar::create();
-        if (auto picture = text(spec, "picture", what)) bar->loadTexture(*picture);
-        if (auto dir = text(spec, "direction", what)) {
+        if (auto picture = text(desc, "picture", what)) bar->loadTexture(*picture);
+        if (auto dir = text(desc, "direction", what)) {
             if (*dir == "left") bar->setDirection(BarDirection::Left);
             else if (*dir == "right") bar->setDirection(BarDirection::Right);
             else if (*dir == "up") bar->setDirection(BarDirection::Up);
             else if (*dir == "down") bar->setDirection(BarDirection::Down);
             else bad(what, "direction", "\"left\", \"right\", \"up\" or \"down\"");
         }
-        if (auto percent = number(spec, "percent", what)) bar->setPercent(static_cast<float>(*percent));
+        if (auto percent = number(desc, "percent", what)) bar->setPercent(static_cast<float>(*percent));
         return bar;
     }
     if (kind == "ListView") {
         ListView* list = ListView::create();
-        if (auto dir = text(spec, "direction", what)) {
+        if (auto dir = text(desc, "direction", what)) {
             if (*dir == "horizontal") list->setDirection(ScrollDirection::Horizontal);
             else if (*dir != "vertical") bad(what, "direction", "\"vertical\" or \"horizontal\"");
         }
-        if (auto margin = number(spec, "margin", what)) list->setItemsMargin(static_cast<float>(*margin));
-        if (auto bar = flag(spec, "scrollBar", what)) list->setScrollBarEnabled(*bar);
+        if (auto margin = number(desc, "margin", what)) list->setItemsMargin(static_cast<float>(*margin));
+        if (auto bar = flag(desc, "scrollBar", what)) list->setScrollBarEnabled(*bar);
         return list;
     }
     if (kind == "PageView") return PageView::create();
-    if (kind == "Particle") return LayoutParticle::create(text(spec, "plist", what).value_or(""));
+    if (kind == "Particle") return LayoutParticle::create(text(desc, "plist", what).value_or(""));
     return nullptr;
 }
 
-void Builder::applyCommon(Node* node, const json& spec, const std::string& what, bool takesSize) {
-    if (auto name = text(spec, "name", what)) node->setName(*name);
-    if (auto tag = integer(spec, "tag", what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+void Builder::applyCommon(Node* node, const json& desc, const std::string& what, bool takesSize) {
+    if (auto name = text(desc, "name", what)) node->setName(*name);
+    if (auto tag = integer(desc, "tag", what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
         node->setTag(*tag);
-    if (auto anchor = pair(spec, "anchor", what)) node->setAnchorPoint(*anchor);
+    if (auto anchor = pair(desc, "anchor", what)) node->setAnchorPoint(*anchor);
     if (takesSize) {
-        if (auto size = pair(spec, "size", what)) {
+        if (auto size = pair(desc, "size", what)) {
             if (size->x < 0 || size->y < 0) bad(what, "size", "two sizes >= 0");
             else node->setContentSize({size->x, size->y});
         }
     }
-    if (auto position = pair(spec, "position", what)) node->setPosition(*position);
-    if (const json* scale = field(spec, "scale")) {
+    if (auto position = pair(desc, "position", what)) node->setPosition(*position);
+    if (const json* scale = field(desc, "scale")) {
         if (scale->is_number()) {
-            if (auto s = number(spec, "scale", what)) node->setScale(static_cast<float>(*s));
-        } else if (auto s = pair(spec, "scale", what)) {
+            if (auto s = number(desc, "scale", what)) node->setScale(static_cast<float>(*s));
+        } else if (auto s = pair(desc, "scale", what)) {
             node->setScale(s->x, s->y);
         }
     }
-    if (auto rotation = number(spec, "rotation", what)) node->setRotation(static_cast<float>(*rotation));
-    if (auto visible = flag(spec, "visible", what)) node->setVisible(*visible);
-    if (auto opacity = integer(spec, "opacity", what, 0, 255)) node->setOpacity(static_cast<uint8_t>(*opacity));
-    if (auto c = color(spec, "color", what)) node->setColor(*c);
-    node->setCascadeOpacityEnabled(flag(spec, "cascadeOpacity", what).value_or(kWidgetCascadeOpacityDefault));
-    if (auto cascade = flag(spec, "cascadeColor", what)) node->setCascadeColorEnabled(*cascade);
+    if (auto rotation = number(desc, "rotation", what)) node->setRotation(static_cast<float>(*rotation));
+    if (auto visible = flag(desc, "visible", what)) node->setVisible(*visible);
+    if (auto opacity = integer(desc, "opacity", what, 0, 255)) node->setOpacity(static_cast<uint8_t>(*opacity));
+    if (auto c = color(desc, "color", what)) node->setColor(*c);
+    node->setCascadeOpacityEnabled(flag(desc, "cascadeOpacity", what).value_or(kWidgetCascadeOpacityDefault));
+    if (auto cascade = flag(desc, "cascadeColor", what)) node->setCascadeColorEnabled(*cascade);
 }
 
-void Builder::applyWidget(Widget* widget, const json& spec, const std::string& what) {
-    if (auto touch = flag(spec, "touch", what)) widget->setTouchEnabled(*touch);
-    if (auto enabled = flag(spec, "enabled", what)) widget->setEnabled(*enabled);
-    if (auto swallow = flag(spec, "swallow", what)) widget->setSwallowTouches(*swallow);
+void Builder::applyWidget(Widget* widget, const json& desc, const std::string& what) {
+    if (auto touch = flag(desc, "touch", what)) widget->setTouchEnabled(*touch);
+    if (auto enabled = flag(desc, "enabled", what)) widget->setEnabled(*enabled);
+    if (auto swallow = flag(desc, "swallow", what)) widget->setSwallowTouches(*swallow);
 }
 
-Node* Builder::build(const json& spec, int depth) {
-    if (!spec.is_object()) {
+Node* Builder::build(const json& desc, int depth) {
+    if (!desc.is_object()) {
         log("Layout: %s: a node that is not a JSON object left out", source_.c_str());
         return nullptr;
     }
-    std::string name = text(spec, "name", "a node").value_or("");
+    std::string name = text(desc, "name", "a node").value_or("");
     std::string what = "node \"" + name + "\"";
     if (depth > kMaxLayoutDepth) {
         log("Layout: %s: %s nested deeper than %d levels left out", source_.c_str(), what.c_str(), kMaxLayoutDepth);
         return nullptr;
     }
-    std::optional<std::string> kind = text(spec, "kind", what);
+    std::optional<std::string> kind = text(desc, "kind", what);
     if (!kind) {
         log("Layout: %s: %s has no kind; left out", source_.c_str(), what.c_str());
         return nullptr;
     }
-    Node* node = create(*kind, spec, what);
+    Node* node = create(*kind, desc, what);
     if (!node) {
         log("Layout: %s: %s of unknown kind \"%s\" left out", source_.c_str(), what.c_str(), kind->c_str());
         return nullptr;
     }
     // Texts and sprites take their size from their text and picture.
     bool takesSize = *kind != "Text" && *kind != "TextBMFont" && *kind != "Sprite";
-    applyCommon(node, spec, what, takesSize);
-    if (auto* widget = dynamic_cast<Widget*>(node)) applyWidget(widget, spec, what);
+    applyCommon(node, desc, what, takesSize);
+    if (auto* widget = dynamic_cast<Widget*>(node)) applyWidget(widget, desc, what);
     if (auto* list = dynamic_cast<ListView*>(node))
-        if (auto opacity = integer(spec, "scrollBarOpacity", what, 0, 255))
+        if (auto opacity = integer(desc, "scrollBarOpacity", what, 0, 255))
             list->setScrollBarOpacity(static_cast<uint8_t>(*opacity));
-    addChildren(node, spec, depth, what);
+    addChildren(node, desc, depth, what);
     return node;
 }
 
-void Builder::addChildren(Node* node, const json& spec, int depth, const std::string& what) {
-    const json* children = field(spec, "children");
+void Builder::addChildren(Node* node, const json& desc, int depth, const std::string& what) {
+    const json* children = field(desc, "children");
     if (!children) return;
     if (!children->is_array()) {
         bad(what, "children", "a list");
@@ -291,10 +291,10 @@ void Builder::addChildren(Node* node, const json& spec, int depth, const std::st
     }
     auto* list = dynamic_cast<ListView*>(node);
     auto* pages = dynamic_cast<PageView*>(node);
-    for (const json& childSpec : *children) {
-        Node* child = build(childSpec, depth + 1);
+    for (const json& childDesc : *children) {
+        Node* child = build(childDesc, depth + 1);
         if (!child) continue;
-        int z = childSpec.is_object() ? integer(childSpec, "z", what, std::numeric_limits<int>::min(),
+        int z = childDesc.is_object() ? integer(childDesc, "z", what, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()).value_or(0)
                                       : 0;
         if (list) {
@@ -319,20 +319,20 @@ void Builder::addChildren(Node* node, const json& spec, int depth, const std::st
     }
 }
 
-Timeline* Builder::timeline(const json& spec) {
-    if (!spec.is_object()) {
+Timeline* Builder::timeline(const json& desc) {
+    if (!desc.is_object()) {
         log("Layout: %s: \"timeline\" should be an object; no timeline", source_.c_str());
         return nullptr;
     }
-    std::optional<int> frames = integer(spec, "frames", "the timeline", 0, std::numeric_limits<int>::max());
+    std::optional<int> frames = integer(desc, "frames", "the timeline", 0, std::numeric_limits<int>::max());
     if (!frames) {
         log("Layout: %s: the timeline needs \"frames\"; no timeline", source_.c_str());
         return nullptr;
     }
-    double fps = number(spec, "fps", "the timeline").value_or(kTimelineFramesPerSecond);
+    double fps = number(desc, "fps", "the timeline").value_or(kTimelineFramesPerSecond);
     Timeline* tl = Timeline::create(*frames, fps);
     if (!tl) return nullptr;
-    if (const json* events = field(spec, "events")) {
+    if (const json* events = field(desc, "events")) {
         std::vector<TimelineEvent> list;
         if (events->is_array()) {
             for (const json& e : *events) {

@@ -1,5 +1,5 @@
 // UI layout files: a node tree and its timeline, in the JSON format documented in
-// assets/README.md ("UI layouts"). The game names them by their "csb/....csb" paths.
+// assets/README.md ("UI layouts"), whatever the file's extension.
 //
 // Decisions:
 // - A missing, oversized or malformed file, or a root that cannot be built, gives null with
@@ -10,7 +10,7 @@
 // - A value of the wrong type is logged and its default used; a missing picture leaves the node
 //   without one (logged), the layout still loads.
 // - Every widget kind cascades its opacity unless the file says "cascadeOpacity": false; plain
-//   nodes and sprites too, so a fading popup root fades the whole tree.
+//   nodes and sprites too, so fading a layout's root fades the whole tree.
 // - A file without a "timeline" object has no timeline (null).
 #pragma once
 
@@ -58,7 +58,7 @@ public:
     static LoadedLayout loadFromText(const std::string& text, const std::string& source);
 };
 
-// Child lookup one level at a time: findChildByPath(root, {"bg", "haogandu", "Text_1"}).
+// Child lookup one level at a time: findChildByPath(root, {"bg", "panel", "Text_1"}).
 // Null, without a log line, as soon as one name is missing.
 Node* findChildByPath(const Node* root, std::initializer_list<std::string> names);
 

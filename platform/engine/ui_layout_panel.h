@@ -2,7 +2,7 @@
 //
 // Unlike a Layer, a panel places its anchor (default (0, 0), so the position is its bottom-left
 // corner until the anchor moves). Every UI widget cascades its opacity to its children by
-// default, so fading a popup's panel fades what is on it. Touch is off by default; a
+// default, so fading a panel fades what is on it. Touch is off by default; a
 // touch-enabled panel swallows every touch that begins inside its rectangle.
 #pragma once
 

@@ -1,5 +1,5 @@
 // A bar that shows a percentage of its picture. The percentage is clamped to 0..100 (a ratio
-// well past the end, 1667 %, shows a full bar). Left grows from the left edge, Right from the
+// well past the end, say 1667 %, shows a full bar). Left grows from the left edge, Right from the
 // right, Up from the bottom edge (a vertical bar), Down from the top. Size: the picture's, or
 // the explicit one once set. Anchored at the centre.
 #pragma once

@@ -26,7 +26,7 @@ namespace eng::ui {
 
 enum class ScrollDirection { Vertical, Horizontal };
 
-// Explicit codes: the game's scroll callbacks compare 9 (began), 4 (scrolling), 10 (ended).
+// Explicit codes, stable for callers that compare numbers: 9 began, 4 scrolling, 10 ended.
 enum class ScrollEventType {
     ScrolledToTop = 0,
     ScrolledToBottom = 1,
@@ -73,7 +73,7 @@ protected:
 
     // Hooks for the subclasses.
     virtual void onDragStarted() {}
-    // A child left the inner container, however it was removed (the game may remove an item
+    // A child left the inner container, however it was removed (a caller may remove an item
     // itself), so that the subclasses never keep a stale item.
     virtual void onContentRemoved(Node* /*child*/) {}
     // `moved`: the drag moved the content at least once.
