@@ -117,6 +117,11 @@ TEST_F(LayoutLoaderTest, BuildsEveryKindWithItsProperties) {
     EXPECT_FLOAT_EQ(faded->getScaleX(), 2);
     EXPECT_FLOAT_EQ(faded->getScaleY(), 0.5f);
     EXPECT_FLOAT_EQ(faded->getRotation(), 90);
+
+    std::string dump = eng::dumpTree(root);
+    for (const char* part : {"picture=\"ui/btn.png\"", "text=\"Hi\\nthere\"", "fnt=\"fonts/levelbtn.fnt\"",
+                             "percent=40", "plist=\"lizi/star.plist\"", "background=(10,20,30,128)"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
 }
 
 TEST_F(LayoutLoaderTest, LookupGoesOneLevelAtATime) {
