@@ -1,5 +1,7 @@
 #include "app/PropSystem.h"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "app/DataManager.h"
@@ -78,9 +80,10 @@ void PropSystem::SaveData() {
     };
     const Pair tools[] = {{tool1, &savedTool1},    {tool2, &savedTool2},    {tool3, &savedTool3},
                           {outTool1, &savedOutTool1}, {outTool2, &savedOutTool2}, {outTool3, &savedOutTool3}};
-    for (int index = 0; index < 6; ++index) {
+    // Index order is DataManager::setTool's: the in-level tools, then the pre-level boosters.
+    for (std::size_t index = 0; index < std::size(tools); ++index) {
         if (tools[index].live == *tools[index].saved) continue;
-        data->setTool(index, tools[index].live);
+        data->setTool(static_cast<int>(index), tools[index].live);
         *tools[index].saved = tools[index].live;
     }
     data->saveData(true);
