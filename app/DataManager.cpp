@@ -1,0 +1,362 @@
+#include "app/DataManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "app/SettingsKeys.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/json_reader.h"
+#include "engine/log.h"
+
+namespace {
+
+DataManager* g_instance = nullptr;
+
+constexpr int kToolCount = 6;         // three in-level tools, then three pre-level boosters
+constexpr int kMaxDigit = 9;          // a life kind or costume value is one decimal digit
+constexpr std::size_t kOldListStride = 2;  // old stored lists: one entry, one separator
+
+int32_t saturatingAdd(int32_t a, int32_t b) {
+    int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+bool isDigitValue(int v) { return v >= 0 && v <= kMaxDigit; }
+
+void appendNumber(std::string& out, const char* key, int32_t value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    out += std::to_string(value);
+}
+
+// The lists hold digits and commas only; escaping is the guard against a stray byte ever making
+// the file unreadable.
+void appendString(std::string& out, const char* key, const std::string& value) {
+    out += '"';
+    out += key;
+    out += "\":\"";
+    for (unsigned char c : value) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+// A member of another type reads as missing.
+int32_t readInt(const eng::JsonValue& root, const char* key, int32_t fallback) {
+    eng::JsonValue v = root.get(key);
+    return v.isInt() ? v.getInt(fallback) : fallback;
+}
+
+std::string readString(const eng::JsonValue& root, const char* key, const std::string& fallback) {
+    eng::JsonValue v = root.get(key);
+    return v.isString() ? v.getString(fallback) : fallback;
+}
+
+std::string writablePath(const char* suffix = "") {
+    return eng::FileUtils::getWritablePath() + DataManager::kFileName + suffix;
+}
+
+// The whole file parsed as one object, or nothing.
+std::optional<eng::JsonDocument> parseObjectFile(const std::string& path) {
+    std::optional<std::string> text = eng::FileUtils::getStringFromFile(path);
+    if (!text) return std::nullopt;
+    eng::JsonDocument doc = eng::JsonDocument::parse(*text);
+    if (doc.hasError() || !doc.isObject()) return std::nullopt;
+    return doc;
+}
+
+}  // namespace
+
+DataManager* DataManager::getInstance() {
+    if (!g_instance) {
+        static bool hookAdded = false;
+        if (!hookAdded) {
+            hookAdded = true;
+            eng::Director::instance().addResetHook([] {
+                delete g_instance;
+                g_instance = nullptr;
+            });
+        }
+        g_instance = new DataManager();
+    }
+    return g_instance;
+}
+
+void DataManager::init() {
+    const std::string mainPath = writablePath();
+    const std::string backupPath = writablePath(kBackupSuffix);
+    const bool mainExists = eng::FileUtils::isFileExist(mainPath);
+    const bool backupExists = eng::FileUtils::isFileExist(backupPath);
+
+    if (!mainExists && !backupExists) {
+        importOldSettings();
+        return;
+    }
+
+    std::optional<eng::JsonDocument> doc;
+    if (mainExists) doc = parseObjectFile(mainPath);
+    if (doc) {
+        fileIsGood_ = true;
+    } else {
+        if (backupExists) doc = parseObjectFile(backupPath);
+        if (doc) {
+            eng::log("DataManager: %s %s, loaded %s%s", kFileName, mainExists ? "does not parse" : "is missing",
+                     kFileName, kBackupSuffix);
+        } else {
+            eng::log("DataManager: neither %s nor %s%s parses, starting from the initial values", kFileName,
+                     kFileName, kBackupSuffix);
+            return;
+        }
+    }
+
+    eng::JsonValue root = doc->root();
+    maxlevel = readInt(root, "maxlevel", 1);
+    hardlevel = readInt(root, "hardlevel", 1);
+    ranklevel = readInt(root, "ranklevel", 1);
+    money = readInt(root, "money", 0);
+    boxoflevel = readInt(root, "boxoflevel", 0);
+    boxofstar = readInt(root, "boxofstar", 0);
+    maxstar = readInt(root, "maxstar", 0);
+    completelevel = readInt(root, "completelevel", 0);
+    usetoolnum = readInt(root, "usetoolnum", 0);
+    watchvideo = readInt(root, "watchvideo", 0);
+    lobo = readInt(root, "lobo", 0);
+    intimacy = readInt(root, "intimacy", 0);
+    usehat = readInt(root, "usehat", 0);
+    usewei = readInt(root, "usewei", 0);
+    tool1 = readInt(root, "tool1", -1);
+    tool2 = readInt(root, "tool2", -1);
+    tool3 = readInt(root, "tool3", -1);
+    outtool1 = readInt(root, "outtool1", -1);
+    outtool2 = readInt(root, "outtool2", -1);
+    outtool3 = readInt(root, "outtool3", -1);
+    lifelist = readString(root, "lifelist", "");
+    hatlist = readString(root, "hatlist", HAT_LIST_DEFAULT);
+    // A short list cannot be trusted position by position; a longer one keeps its extra digits.
+    if (hatlist.size() < kHatListDefaultLength) hatlist = HAT_LIST_DEFAULT;
+
+    if (!settings::get(settings::kGetHatPlistData)) {
+        settings::set(settings::kGetHatPlistData, true);
+        convertOldHatList(settings::get(settings::kHatPlist));
+        settings::set(settings::kHatPlist, "");
+    }
+}
+
+void DataManager::importOldSettings() {
+    maxlevel = settings::get(settings::kOldMaxLevel);
+    hardlevel = settings::get(settings::kOldMaxLevelOfHard);
+    ranklevel = settings::get(settings::kOldLevelOfChampion);
+    money = settings::get(settings::kOldCoin);
+    boxoflevel = settings::get(settings::kOldLevelIndex);
+    boxofstar = settings::get(settings::kOldStarIndex);
+    maxstar = settings::get(settings::kOldMaxStarGet);
+    completelevel = usetoolnum = watchvideo = lobo = intimacy = usehat = usewei = 0;
+    tool1 = settings::get(settings::kOldTool[0]);
+    tool2 = settings::get(settings::kOldTool[1]);
+    tool3 = settings::get(settings::kOldTool[2]);
+    outtool1 = settings::get(settings::kOldOutTool[0]);
+    outtool2 = settings::get(settings::kOldOutTool[1]);
+    outtool3 = settings::get(settings::kOldOutTool[2]);
+
+    lifelist.clear();
+    const std::string oldLives = settings::get(settings::kOldLifeType);
+    for (std::size_t i = 0; i < oldLives.size(); i += kOldListStride) lifelist += oldLives[i];
+
+    hatlist = HAT_LIST_DEFAULT;
+    convertOldHatList(settings::get(settings::kHatPlist));
+    settings::set(settings::kHatPlist, "");
+    settings::set(settings::kGetHatPlistData, true);
+    saveData(true);
+}
+
+void DataManager::convertOldHatList(const std::string& oldList) {
+    constexpr std::size_t kEntries = sizeof(HAT_PLIST_MAP) / sizeof(HAT_PLIST_MAP[0]);
+    for (std::size_t k = 0; k < kEntries && kOldListStride * k < oldList.size(); ++k) {
+        const std::size_t pos = static_cast<std::size_t>(HAT_PLIST_MAP[k]);
+        if (pos < hatlist.size()) hatlist[pos] = oldList[kOldListStride * k];
+    }
+}
+
+std::string DataManager::buildSaveText() const {
+    std::string out;
+    out.reserve(512);  // bytes; a first file is about 400
+    out += '{';
+    appendNumber(out, "maxlevel", maxlevel);
+    out += ',';
+    appendNumber(out, "hardlevel", hardlevel);
+    out += ',';
+    appendNumber(out, "ranklevel", ranklevel);
+    out += ',';
+    appendNumber(out, "money", money);
+    out += ',';
+    appendNumber(out, "boxoflevel", boxoflevel);
+    out += ',';
+    appendNumber(out, "boxofstar", boxofstar);
+    out += ',';
+    appendNumber(out, "maxstar", maxstar);
+    out += ',';
+    appendNumber(out, "completelevel", completelevel);
+    out += ',';
+    appendNumber(out, "usetoolnum", usetoolnum);
+    out += ',';
+    appendNumber(out, "watchvideo", watchvideo);
+    out += ',';
+    appendNumber(out, "lobo", lobo);
+    out += ',';
+    appendNumber(out, "intimacy", intimacy);
+    out += ',';
+    appendNumber(out, "usehat", usehat);
+    out += ',';
+    appendNumber(out, "usewei", usewei);
+    out += ',';
+    appendNumber(out, "tool1", tool1);
+    out += ',';
+    appendNumber(out, "tool2", tool2);
+    out += ',';
+    appendNumber(out, "tool3", tool3);
+    out += ',';
+    appendNumber(out, "outtool1", outtool1);
+    out += ',';
+    appendNumber(out, "outtool2", outtool2);
+    out += ',';
+    appendNumber(out, "outtool3", outtool3);
+    out += ',';
+    appendString(out, "lifelist", lifelist);
+    out += ',';
+    appendString(out, "hatlist", hatlist);
+    out += '}';
+    return out;
+}
+
+void DataManager::saveData(bool) {
+    saveText = buildSaveText();
+    const std::string mainPath = writablePath();
+    const std::string tmpPath = writablePath(kTempSuffix);
+    const std::string backupPath = writablePath(kBackupSuffix);
+
+    // The new text is complete and on disk before the current file is touched, so the moment
+    // without a "data.dat" is only the one between the two renames.
+    if (!eng::FileUtils::writeStringAtomically(saveText, tmpPath)) return;
+    bool keptBackup = false;
+    if (fileIsGood_ && eng::FileUtils::isFileExist(mainPath)) {
+        keptBackup = eng::FileUtils::renameFile(mainPath, backupPath);
+    }
+    if (eng::FileUtils::renameFile(tmpPath, mainPath)) {
+        fileIsGood_ = true;
+        return;
+    }
+    eng::FileUtils::removeFile(tmpPath);
+    // The old file goes back in place, so the next start does not need the backup.
+    if (keptBackup && !eng::FileUtils::renameFile(backupPath, mainPath)) fileIsGood_ = false;
+}
+
+int DataManager::getMaxLv(int track) const {
+    if (track == 1) return hardlevel;
+    if (track == 2) return ranklevel;
+    return maxlevel;
+}
+
+void DataManager::setMaxLv(int track, int level) {
+    if (track == 1) {
+        hardlevel = level;
+    } else if (track == 2) {
+        ranklevel = level;
+    } else {
+        maxlevel = level;
+    }
+}
+
+int DataManager::getTool(int index) const {
+    const int32_t counts[kToolCount] = {tool1, tool2, tool3, outtool1, outtool2, outtool3};
+    return index >= 0 && index < kToolCount ? counts[index] : -1;
+}
+
+void DataManager::setTool(int index, int count) {
+    int32_t* counts[kToolCount] = {&tool1, &tool2, &tool3, &outtool1, &outtool2, &outtool3};
+    if (index >= 0 && index < kToolCount) *counts[index] = count;
+}
+
+int DataManager::getBoxChest(int kind) const { return kind == 1 ? boxoflevel : boxofstar; }
+
+void DataManager::setBoxChest(int kind, int value) {
+    if (kind == 1) {
+        boxoflevel = value;
+    } else {
+        boxofstar = value;
+    }
+}
+
+void DataManager::setLoBo(int a, int b) { lobo = a < 1 ? 0 : saturatingAdd(lobo, b); }
+
+void DataManager::setMaxIntimacy(int n) { intimacy = saturatingAdd(intimacy, n); }
+
+void DataManager::setLifeType(int i, int kind) {
+    if (!isDigitValue(kind)) {
+        eng::log("DataManager: life kind %d is not one digit, ignored", kind);
+        return;
+    }
+    const char digit = static_cast<char>('0' + kind);
+    if (i >= 0 && static_cast<std::size_t>(i) < lifelist.size()) {
+        lifelist[static_cast<std::size_t>(i)] = digit;
+    } else {
+        lifelist += digit;
+    }
+}
+
+void DataManager::eraseLifeType(int i, int n) {
+    if (lifelist.empty()) return;
+    const std::size_t size = lifelist.size();
+    if (i >= 0 && static_cast<std::size_t>(i) < size - 1) {
+        if (n > 0) lifelist.erase(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+    } else if (n >= 1) {
+        lifelist.pop_back();
+    }
+    saveData(true);
+}
+
+int DataManager::getHat(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= hatlist.size()) return 0;
+    return hatlist[static_cast<std::size_t>(i)] - '0';
+}
+
+void DataManager::setHat(int i, int v) {
+    if (i < 0 || static_cast<std::size_t>(i) >= hatlist.size()) {
+        eng::log("%s", kHatErrorLog);
+        return;
+    }
+    if (!isDigitValue(v)) {
+        eng::log("DataManager: costume value %d is not one digit, ignored", v);
+        return;
+    }
+    hatlist[static_cast<std::size_t>(i)] = static_cast<char>('0' + v);
+}
+
+void DataManager::mergeLifeList(const std::string& cloud) {
+    for (std::size_t i = 0; i < cloud.size(); ++i) {
+        const char c = cloud[i];
+        if (c == '1' || c == '2') setLifeType(static_cast<int>(i), c - '0');
+    }
+}
+
+void DataManager::mergeHatList(const std::string& cloud) {
+    const std::size_t n = std::min(cloud.size(), hatlist.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = cloud[i];
+        if (c >= '0' && c <= '9') hatlist[i] = c;
+    }
+}

@@ -1,0 +1,71 @@
+// What one save costs: the text of the 22 members, the synced temporary file, keeping the previous
+// file as the backup and the rename over "data.dat", in a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/DataManager.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+
+namespace {
+
+// A player some way into the game: every member set, a few spare lives.
+DataManager* loadedPlayer(const std::string& folder) {
+    eng::Director::instance().reset();
+    eng::FileUtils::setWritablePath(folder);
+    DataManager* d = DataManager::getInstance();
+    d->init();
+    d->setMaxLv(0, 412);
+    d->setMoney(18250);
+    d->setMaxStar(1030);
+    for (int i = 0; i < 6; ++i) d->setTool(i, 3 + i);
+    for (int i = 0; i < 5; ++i) d->setLifeType(i, 1 + i % 2);
+    return d;
+}
+
+std::string makeTempFolder() {
+    char templ[] = "/tmp/tilecore-save-bench-XXXXXX";
+    const char* dir = mkdtemp(templ);
+    return dir ? std::string(dir) : std::string();
+}
+
+void BM_SaveDataWithAtomicRename(benchmark::State& state) {
+    const std::string folder = makeTempFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    DataManager* d = loadedPlayer(folder);
+    int coins = 0;
+    for (auto _ : state) {
+        d->setMoney(++coins);
+        d->saveData(true);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(d->getsaveDate().size()));
+    eng::Director::instance().reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+// Wall time: the syncs wait on the disk, not the processor.
+BENCHMARK(BM_SaveDataWithAtomicRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SaveTextOnly(benchmark::State& state) {
+    const std::string folder = makeTempFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    DataManager* d = loadedPlayer(folder);
+    for (auto _ : state) benchmark::DoNotOptimize(d->buildSaveText());
+    eng::Director::instance().reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_SaveTextOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
