@@ -6,7 +6,9 @@
 // whether or not the switch is on, so turning music off and entering a screen leaves silence.
 //
 // Threads: init() runs on the boot scene's detached background thread and touches nothing here
-// but the audio engine's preload (which is thread-safe). Everything else is main-thread only.
+// but the audio engine's preload (which is thread-safe) and the constant file list, which has no
+// destructor, so a thread still preloading at exit reads nothing destroyed. Everything else is
+// main-thread only.
 #pragma once
 
 #include <array>
