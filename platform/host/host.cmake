@@ -88,8 +88,12 @@ function(tilecore_host_attach_tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
   # The whole host, as the run command starts it: the demo script must play without a complaint.
+  # It starts on an empty writable folder, as a first run after installation does.
+  set(demo_writable ${CMAKE_BINARY_DIR}/demo-writable)
   add_test(NAME host.demo_script
-    COMMAND tilecore-host --fast --script ${TILECORE_HOST_DIR}/scripts/demo.script)
+    COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
+      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable}
+      --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
   set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()

@@ -20,4 +20,24 @@ bool fireHostCallback(const CallbackRequest& r) {
     return fire.callBoolean(false, {fire.text(r.kind.c_str()), jint{r.a}, jint{r.b}, onThread});
 }
 
+std::vector<std::string> drainHostCalls() {
+    std::vector<std::string> out;
+    JNIEnv* env = jni::getEnv();
+    if (!env) return out;
+    jclass cls = jni::findClass(env, "tilecore/host/HostLog");
+    if (!cls) return out;
+    jmethodID id = env->GetStaticMethodID(cls, "drain", "()[Ljava/lang/String;");
+    auto array = id ? static_cast<jobjectArray>(env->CallStaticObjectMethod(cls, id)) : nullptr;
+    if (jni::clearPendingException(env, "HostLog.drain")) array = nullptr;
+    jsize n = array ? env->GetArrayLength(array) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(jni::toUtf8(env, s).value_or("<unreadable>"));
+        env->DeleteLocalRef(s);
+    }
+    if (array) env->DeleteLocalRef(array);
+    env->DeleteLocalRef(cls);
+    return out;
+}
+
 }  // namespace host

@@ -40,15 +40,17 @@ struct Arguments {
     bool fast = false;
     std::string script;
     std::string assets;
+    std::string writable;
     std::string classPath = buildpaths::kStandInsClassPath;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tilecore-host [--fast] [--script FILE] [--assets DIR] [--classpath PATH]\n"
+                 "usage: tilecore-host [--fast] [--script FILE] [--assets DIR] [--writable DIR] [--classpath PATH]\n"
                  "  --fast       step frames as fast as possible instead of in real time\n"
                  "  --script     play an input script, then quit (without one: run until interrupted)\n"
                  "  --assets     the asset folder (default: the bundled assets/)\n"
+                 "  --writable   the writable folder for the save file and settings (default: /tmp/)\n"
                  "  --classpath  the Java class path (default: the built stand-ins)\n");
 }
 
@@ -63,6 +65,7 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         if (a == "--fast") args.fast = true;
         else if (a == "--script") { if (!value(args.script)) return false; }
         else if (a == "--assets") { if (!value(args.assets)) return false; }
+        else if (a == "--writable") { if (!value(args.writable)) return false; }
         else if (a == "--classpath") { if (!value(args.classPath)) return false; }
         else return false;
     }
@@ -79,6 +82,31 @@ void callNativeExit() {
     else host::demoExit();
 }
 
+// The native entry, the context attributes and the launch, as at process start.
+bool launch(JNIEnv* env) {
+    callNativeEntry(env);
+    eng::Application* app = eng::Application::getInstance();
+    if (!app) {
+        eng::log("host: the native entry created no application");
+        return false;
+    }
+    app->initContextAttributes();
+    if (!app->didFinishLaunching()) {
+        eng::log("host: the application did not launch");
+        callNativeExit();
+        return false;
+    }
+    return true;
+}
+
+// A second start in the same process: the application is destroyed and the engine returns to a
+// fresh state, as if the process had ended; the files in the writable folder stay.
+bool restart(JNIEnv* env) {
+    callNativeExit();
+    eng::Director::instance().reset();
+    return launch(env);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +117,7 @@ int main(int argc, char** argv) {
     }
     eng::Log::setEcho(true);
     eng::FileUtils::setAssetRoot(args.assets.empty() ? std::string(buildpaths::kSourceDir) + "/assets" : args.assets);
+    if (!args.writable.empty()) eng::FileUtils::setWritablePath(args.writable);
 
     std::optional<host::Script> script;
     if (!args.script.empty()) {
@@ -100,22 +129,13 @@ int main(int argc, char** argv) {
     if (!vm) return kExitStartFailed;
     JNIEnv* env = jni::getEnv();
 
-    callNativeEntry(env);
-    eng::Application* app = eng::Application::getInstance();
-    if (!app) {
-        eng::log("host: the native entry created no application");
-        return kExitStartFailed;
-    }
-    app->initContextAttributes();
-    if (!app->didFinishLaunching()) {
-        eng::log("host: the application did not launch");
-        callNativeExit();
-        return kExitStartFailed;
-    }
+    if (!launch(env)) return kExitStartFailed;
 
     host::RunnerOptions options;
     options.fast = args.fast;
     options.fireCallback = host::fireHostCallback;
+    options.drainHostCalls = host::drainHostCalls;
+    options.restart = [env] { return restart(env); };
     host::ScriptRunner runner(options);
     if (script) {
         runner.run(*script);

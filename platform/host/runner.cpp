@@ -159,6 +159,16 @@ bool ScriptRunner::execute(const Command& c) {
     case CommandKind::Echo:
         say(out, "%s\n", c.target.c_str());
         break;
+    case CommandKind::Calls: {
+        std::vector<std::string> calls = options_.drainHostCalls ? options_.drainHostCalls() : std::vector<std::string>{};
+        say(out, "> calls: %zu host call%s\n", calls.size(), calls.size() == 1 ? "" : "s");
+        for (const std::string& call : calls) say(out, "  %s\n", call.c_str());
+        break;
+    }
+    case CommandKind::Restart:
+        say(out, "> restart\n");
+        if (!options_.restart || !options_.restart()) eng::log("host: script line %d: the restart failed", c.line);
+        break;
     case CommandKind::Quit:
         say(out, "> quit\n");
         return false;

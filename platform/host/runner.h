@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -29,6 +30,10 @@ struct RunnerOptions {
     // Sends a callback into the library; false when it could not be sent.
     std::function<bool(const CallbackRequest&)> fireCallback;
     std::FILE* out = stdout;           // command echo and tree dumps
+    // The host calls recorded since the last drain, oldest first; none: `calls` prints nothing.
+    std::function<std::vector<std::string>()> drainHostCalls;
+    // Ends the application and starts it again as a new process would; false when it failed.
+    std::function<bool()> restart;
 };
 
 // The node at `path` in the tree under `root`: the first segment is found anywhere below root

@@ -86,12 +86,15 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
         if (c.seconds < 0) return "drag takes seconds >= 0";
     } else if (verb == "drag-cells") {
         c.kind = CommandKind::DragCells;
-    } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "dump" || verb == "quit") {
+    } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "dump" || verb == "quit" ||
+               verb == "calls" || verb == "restart") {
         if (!needArgs(0)) return verb + " takes no arguments";
         c.kind = verb == "back" ? CommandKind::Back
                  : verb == "background" ? CommandKind::Background
                  : verb == "foreground" ? CommandKind::Foreground
                  : verb == "dump" ? CommandKind::Dump
+                 : verb == "calls" ? CommandKind::Calls
+                 : verb == "restart" ? CommandKind::Restart
                                   : CommandKind::Quit;
     } else if (verb == "echo") {
         c.kind = CommandKind::Echo;

@@ -21,7 +21,7 @@ struct CallbackRequest {
 };
 
 enum class CommandKind {
-    Wait, Frames, Tap, Drag, DragCells, Back, Background, Foreground, Callback, Dump, Echo, Quit
+    Wait, Frames, Tap, Drag, DragCells, Back, Background, Foreground, Callback, Dump, Echo, Quit, Calls, Restart
 };
 
 struct Command {

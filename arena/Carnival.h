@@ -1,0 +1,15 @@
+// The arena screen. So far only the state it shares with the screens around an arena level: the
+// live arena layer, the arena level to play and the reopened-after-a-win flag. All start zero and
+// live for the run; a director reset (a new run) puts them back.
+#pragma once
+
+#include "engine/node.h"
+
+class Carnival : public eng::Layer {
+public:
+    static Carnival* myCarnival;
+    static int g_curLevel;
+    static bool m_playNext;
+
+    static void resetSharedState();
+};

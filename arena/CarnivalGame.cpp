@@ -1,0 +1,3 @@
+#include "arena/CarnivalGame.h"
+
+CarnivalGame* CarnivalGame::create() { return eng::make<CarnivalGame>(); }
