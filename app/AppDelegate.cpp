@@ -35,7 +35,7 @@ int32_t secondsAway(int64_t now, int64_t stamp) {
 AppDelegate* currentAppDelegate() { return g_delegate.get(); }
 
 extern "C" void tilecore_main(JNIEnv*) {
-    eng::log("main: tilecore_main");
+    eng::logTagged("main", "tilecore_main");
     // The new delegate exists before the old one goes, so the engine's instance is never empty.
     auto next = std::make_unique<AppDelegate>();
     g_delegate = std::move(next);

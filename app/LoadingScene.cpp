@@ -105,6 +105,7 @@ constexpr float kStartWaitSeconds = 0.1f;  // after the bar's frame has faded in
 constexpr const char* kImageKey = "loadImage";
 constexpr const char* kAniKey = "loadAnimature";
 constexpr int kFirstLevel = 1;
+constexpr float kFirstArmatureDelaySeconds = 2 * LoadingScene::kStepSeconds;
 
 float barPercent(int steps) { return static_cast<float>(steps) * 100.0f / static_cast<float>(LoadingScene::kBarSteps); }
 
@@ -208,7 +209,10 @@ void LoadingScene::loadingCallBack(eng::Texture*, int) {
     if (picturesLoaded == static_cast<int>(kImageCount)) {
         // The switches must be in place before any music starts.
         AudioUtils::readSwitches();
-        schedule([this](float dt) { loadAnimature(dt); }, kAniKey, kStepSeconds);
+        // First tick on the next frame: the completions run before the timers of the same frame,
+        // which already count this frame's time, so the bar would never rest on the pictures.
+        schedule([this](float dt) { loadAnimature(dt); }, kAniKey, kStepSeconds, eng::kRepeatForever,
+                 kFirstArmatureDelaySeconds);
     }
 }
 

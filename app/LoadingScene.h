@@ -10,6 +10,8 @@
 //   the scene would end the process. Its body is static and touches only the audio engine's
 //   preload, which is thread-safe, never this layer, which may be gone by then.
 // - Each picture completion keeps the layer alive until it has run.
+// - The armatures start on the frame after the last picture, so the bar shows the pictures'
+//   share (47 of 83 steps) for one frame.
 #pragma once
 
 #include <array>
