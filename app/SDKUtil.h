@@ -9,7 +9,8 @@
 // veil it last showed, so a result that comes after the veil's scene was replaced finds a live
 // (parentless) veil instead of freed memory; the reference is dropped when the veil is removed
 // (by the result or by its own timer) or replaced by the next request's veil. A veil is removed
-// from its parent only while it still has one.
+// from its parent only while it still has one. A scene that goes stops its veil's timer, so such
+// a veil is held, off any scene, until the result, the next request or a director reset.
 #pragma once
 
 #include <cstdint>
