@@ -41,10 +41,10 @@ TEST_F(LevelPopupsTest, ToolPurchaseTakesThePriceOnlyWhenTheCoinsSuffice) {
         PropSystem* wallet = PropSystem::getInstance();
         wallet->coin = c.coins;
         wallet->tool1 = wallet->tool2 = wallet->tool3 = 0;
-        PropLayer* popup = PropLayer::create();
-        level->addChild(popup, 200);
+        eng::RefPtr<PropLayer> popup(PropLayer::create());
+        level->addChild(popup.get(), 200);
         popup->setTools(c.tool);
-        tapNode(levelpopup::findButton(popup, "Button_get"));
+        tapNode(levelpopup::findButton(popup.get(), "Button_get"));
         EXPECT_EQ(wallet->coin, c.coinsAfter);
         int tools[] = {wallet->tool1, wallet->tool2, wallet->tool3};
         EXPECT_EQ(tools[c.tool], c.toolsAfter);
@@ -58,10 +58,10 @@ TEST_F(LevelPopupsTest, ToolPurchaseTakesThePriceOnlyWhenTheCoinsSuffice) {
 
 TEST_F(LevelPopupsTest, ToolPurchaseCloseClearsTheTapGuard) {
     LevelScene::rewarding = true;
-    PropLayer* popup = PropLayer::create();
-    level->addChild(popup, 200);
+    eng::RefPtr<PropLayer> popup(PropLayer::create());
+    level->addChild(popup.get(), 200);
     popup->setTools(0);
-    tapNode(levelpopup::findButton(popup, "Button_close"));
+    tapNode(levelpopup::findButton(popup.get(), "Button_close"));
     EXPECT_FALSE(LevelScene::rewarding);
     EXPECT_EQ(popup->getParent(), nullptr);
 }
@@ -85,10 +85,10 @@ TEST_F(LevelPopupsTest, LosingSpendsALifeEndsTheStreakAndDropsTheBoosters) {
 }
 
 TEST_F(LevelPopupsTest, RatingPromptHandsItsScoreToTheWinPopupAfterItsClosingFrames) {
-    RateLayer* rate = RateLayer::create();
-    level->addChild(rate, 100);
+    eng::RefPtr<RateLayer> rate(RateLayer::create());
+    level->addChild(rate.get(), 100);
     rate->setScore(3, 4200);
-    tapNode(levelpopup::findButton(rate, "Button_rate"));
+    tapNode(levelpopup::findButton(rate.get(), "Button_rate"));
     EXPECT_TRUE(settings::get(settings::kHasAreadyRate));
     EXPECT_NE(rate->getParent(), nullptr) << "closing frames first";
     stepSeconds(0.5);
