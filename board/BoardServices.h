@@ -1,11 +1,11 @@
 // The board's one door to services that other parts of the game own: sounds, the skeleton cache,
 // the level-property parsers and the statics of the home and arena scenes. Each function is the
-// single place that reaches its service, so the board never spells another subsystem's calls.
+// single place that reaches its service.
 #pragma once
 
 #include <string>
 
-#include "board/CollectTarget.h"
+#include "app/CollectTarget.h"
 
 namespace eng {
 class SkeletonData;
@@ -21,11 +21,14 @@ void setLandingSoundBusy(bool busy);
 // Cached skeleton data by short name; null when the cache does not know it.
 eng::SkeletonData* skeletonData(const std::string& name);
 
-// Level-property parsers. Each returns how many values it stored (at most `room`).
+// Level-property parsers. Each returns how many values it stored.
 int parseTargets(const std::string& text, CollectTarget* out, int room);
-int parseInts(const std::string& text, int* out, int room);  // "show" and "star"
+int parseShow(const std::string& text, int* out);  // at most 10; later entries keep their values
+int parseStar(const std::string& text, int* out);  // at most 3
 
-// The level the home scene chose, the champion stage list, and the arena level.
+// The level the home scene chose, the champion stage list, and the arena level. The home and
+// arena scenes that own these statics are not part of the build yet; until they are, the values
+// live here and the setters are how the host and the tests choose a level.
 int curLevel();
 void setCurLevel(int level);
 int maxStage(int index);  // index 0..19

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "board/BoardConstants.h"
-#include "board/CollectTarget.h"
+#include "app/CollectTarget.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 

@@ -62,7 +62,7 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
     }
 
     int show[kProbTypes] = {};
-    const int shown = services::parseInts(map->getProperty("show"), show, kProbTypes);
+    const int shown = services::parseShow(map->getProperty("show"), show);
     int colours = 0;
     for (int i = 0; i < shown && i < 9; ++i) colours += (show[i] > 0 && show[i] < kMaxWeight) ? 1 : 0;
     if (colours < 3) check.flag("map", "\"show\" gives " + std::to_string(colours) + " colours; at least 3 are needed");

@@ -70,11 +70,11 @@ void GameKernel::readProperties() {
     sugarRate = tmxMap->getPropertyInt("sugar");
     eggRate = tmxMap->getPropertyInt("egg");
     int star[3] = {0, 0, 0};
-    services::parseInts(tmxMap->getProperty("star"), star, 3);
+    services::parseStar(tmxMap->getProperty("star"), star);
     const int band = level > kHighLevels ? 1 : 0;
     for (int i = 0; i < 3; ++i) starScores[i] = star[i] < 1 ? kDefaultStars[band][i] : static_cast<float>(star[i]);
     canGrow = tmxMap->getPropertyInt("grow") == 1;
-    services::parseInts(tmxMap->getProperty("show"), ProbType, kProbTypes);
+    services::parseShow(tmxMap->getProperty("show"), ProbType);
 
     PropSystem* wallet = PropSystem::getInstance();
     toolCounts[0] = wallet->tool1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataManager.h"
+#include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
@@ -56,6 +57,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         DataManager::getInstance()->init();
+        // The loading scene fills the skeleton cache; the board's pieces use these.
+        for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
+                                 "fengmiguanzi", "girl"}) {
+            const std::string folder = std::string("ani/") + name + "/skeleton";
+            SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
+        }
         for (int& w : GameKernel::ProbType) w = 0;
         for (int i = 0; i < 5; ++i) GameKernel::ProbType[i] = 10;
     }

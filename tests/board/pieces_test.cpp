@@ -281,3 +281,33 @@ TEST_F(PieceTest, ObstacleKindsBuildTheirLookAndStepTheirLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+using UncachedSkeletonTest = test::EngineTest;
+
+TEST_F(UncachedSkeletonTest, PiecesAndObstaclesBuildWithoutTheirSkeletons) {
+    eng::Layer* layer = runEmptyScene();
+    BaseBox* bomb = BaseBox::create(3, 0, 0);
+    ASSERT_NE(bomb, nullptr);
+    bomb->setSpecial(4);
+    EXPECT_EQ(bomb->type, -1);
+    EXPECT_EQ(bomb->getChildByName("qiu"), nullptr);
+    BigObstacle* big = BigObstacle::create(1, 2, 5);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->stageSkeleton, nullptr);
+    big->collect();
+    EXPECT_EQ(big->level, 2);
+    Obstacle* carrot = Obstacle::create(1, 1, 1);
+    ASSERT_NE(carrot, nullptr);
+    layer->addChild(carrot);
+    carrot->collectLuobo();
+    Obstacle* car = Obstacle::create(1, 0, 7);
+    ASSERT_NE(car, nullptr);
+    car->doCar();
+    car->resetCar();
+    EXPECT_TRUE(car->carHit);
+    stepSeconds(1.0);
+}
+
+}  // namespace

@@ -15,7 +15,11 @@ TEST_F(ValidatorTest, EveryLevelOfThePackLoadsAndPasses) {
     for (int n = 1; eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); ++n) {
         const std::string path = "map/map" + std::to_string(n) + ".tmx";
         for (const LevelProblem& p : validateLevel(path)) ADD_FAILURE() << p.text();
-        EXPECT_NE(loadPack(n), nullptr) << path;
+        GameKernel* k = loadPack(n);
+        ASSERT_NE(k, nullptr) << path;
+        const std::string tree = eng::dumpTree(director().getRunningScene());
+        EXPECT_NE(tree.find("TMXTiledMap"), std::string::npos) << path;
+        EXPECT_NE(tree.find("ClippingNode"), std::string::npos) << path;
         ++levels;
     }
     EXPECT_GE(levels, 14);
