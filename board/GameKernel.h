@@ -12,6 +12,13 @@
 // - an object outside the board, and a belt, teleport, task or tutorial number outside its table,
 //   is ignored with one log line;
 // - a piece or dye code with an undefined special (units 5..9) is read as no special.
+//
+// Decisions:
+// - Piece codes 11..89 are colour (tens) and special (units): 34 is a colour bomb, 33 a bomb.
+// - "paopao_" is read by value: below 10 is kind 1 at that level ("paopao_03" too).
+// - The first fill draws at most board::kMaxFillDraws times per cell; then the first colour the
+//   level spawns that makes no match is taken, else the last draw stays (logged).
+// - A falling piece is alike to nothing, also as the origin of a run or square.
 #pragma once
 
 #include <string>
