@@ -1,5 +1,5 @@
-// TEMPORARY stand-in for the arena board layer until the board lands with its own: a GameKernel
-// whose initialisation only forwards to the kernel's.
+// The arena's board layer: the kernel with the arena's level files, display and win screen, and
+// no fields of its own.
 #pragma once
 
 #include "board/GameKernel.h"
@@ -7,6 +7,11 @@
 class CarnivalGame : public GameKernel {
 public:
     static CarnivalGame* create();
-    bool init() override { return GameKernel::init(); }
     const char* kindName() const override { return "CarnivalGame"; }
+    // Only forwards to the kernel.
+    bool init() override;
+    // The kernel's level reading, from "jiannianhua/map/map%d.tmx" of the arena level.
+    void initData() override;
+    void initUi() override;
+    void showWin() override;
 };

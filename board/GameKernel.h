@@ -1,29 +1,253 @@
-// TEMPORARY stand-in for the board layer, so that the level scene can build one before the board
-// itself lands: the class, its virtual operations and a few of its fields at their defaults, and
-// an init that loads nothing. The board's own GameKernel replaces this file.
+// The layer that plays one level: the board model (per-cell tables, pieces and cell objects on the
+// clip node), the level's state and the in-level display. One class whose sources are split by
+// behaviour: kernel.cpp (construction, init order, destruction), level_file.cpp (the level file
+// and its properties), population.cpp (cell codes and the first fill), placement.cpp (node tree,
+// cell points, listeners), matching.cpp (match detection), touch_input.cpp, honey.cpp.
+//
+// Every per-cell table is [column][row], column 0 at the left and row 0 at the bottom, sized for
+// the largest board; only columns below `cols` and rows below `rows` are used.
+//
+// Level files are outside input. The loader checks before it indexes:
+// - a map outside 3..11 by 3..13 tiles (or one that does not load) fails: `init` returns false;
+// - an object outside the board, and a belt, teleport, task or tutorial number outside its table,
+//   is ignored with one log line;
+// - a piece or dye code with an undefined special (units 5..9) is read as no special.
+//
+// Decisions:
+// - Piece codes 11..89 are colour (tens) and special (units): 34 is a colour bomb, 33 a bomb.
+// - "paopao_" is read by value: below 10 is kind 1 at that level ("paopao_03" too).
+// - The first fill draws at most board::kMaxFillDraws times per cell; then the first colour the
+//   level spawns that makes no match is taken, else the last draw stays (logged).
+// - A falling piece is alike to nothing, also as the origin of a run or square.
 #pragma once
 
+#include <string>
+
+#include "board/BoardConstants.h"
+#include "app/CollectTarget.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 
+namespace eng {
+class ClippingNode;
+class Label;
+class Object;
+class SkeletonAnimation;
+class Sprite;
+class TMXTiledMap;
+class TouchListener;
+struct Touch;
+namespace ui {
+class Button;
+class LoadingBar;
+class Text;
+}  // namespace ui
+}  // namespace eng
+
+class BaseBox;
+class Cage;
+class Floor;
+class Obstacle;
+class PaoPao;
+
 class GameKernel : public eng::Layer {
 public:
-    static constexpr int kMaxCols = 9;
-    static constexpr int kMaxRows = 11;
+    static constexpr int COLS = board::kMaxCols;
+    static constexpr int ROWS = board::kMaxRows;
 
     static GameKernel* create();
+    const char* kindName() const override { return "GameKernel"; }
+    GameKernel();
+    ~GameKernel() override;
 
     bool init() override;
-    virtual void initData() {}
-    virtual void initUi() {}
-    virtual void showWin() {}
-    const char* kindName() const override { return "GameKernel"; }
+    virtual void initData();
+    virtual void initUi();
+    virtual void showWin();
 
-    int matchStatus[kMaxCols][kMaxRows];
-    int holeMap[kMaxCols][kMaxRows] = {};
+    // Spawn weights of piece types 1..10, kept from level to level; "show" overwrites them.
+    static int ProbType[board::kProbTypes];
+
+    // ----- level file and population -----
+    // Loads `path` into `tmxMap`, places it and reads its properties (the steps after the choice
+    // of file, shared with the arena); false (logged, `tmxMap` null) when the file does not load
+    // or its size is outside the board's bounds. `init` fails when `initData` left no map.
+    bool loadLevelFile(const std::string& path);
+    void initMap();
+    void initBigObs();
+    void initDoubleBg(int column, int row);
+    void obstacleUi();
+    void resetBigObs(int n);
+
+    // ----- placement -----
+    eng::Vec2 getPoint(int col, int row);
+    eng::Vec2 getActualPoint(const eng::Vec2& p);
+    void initClip();
+    void setClip();
+    void initListen();
+    void addTouchListen();
+    void rubbitsleep();
+    void changeBoxWithBox(BaseBox* a, BaseBox* b);
+
+    // ----- matching -----
+    int matchX(int col, int row, bool mark);
+    int matchY(int col, int row, bool mark);
+    bool matchSquare(int col, int row, bool mark);
+    bool matchItem(int col, int row, bool mark);
+    bool matchAll(bool mark);
+    bool matchAuto(int col, int row, bool mark);
+    bool matchAutoX(int col, int row);
+    bool matchAutoY(int col, int row);
+    bool matchAutoSquare(int col, int row);
+    bool checkSame(int col, int row, int type, int kind);
+
+    // ----- honey spreading along matches -----
+    void grassX(int col, int row);
+    void grassY(int col, int row);
+    void grassS(int col, int row);
+    void matchSquareGrass(int col, int row, bool mark);
+
+    // ----- touch -----
+    bool onTouchesBegan(const eng::Touch& touch);
+    void onTouchesMoved(const eng::Touch& touch);
+    void onTouchesEnded(const eng::Touch& touch);
+
+    // ----- later steps of init, built with their own behaviours -----
+    void initMoveBoard();
+    void initOrange();
+    void initTool();
+    void initPause();
+    void initTpHole();
+    void initSugarBg();
+    void updateScore(float dt);
+    void videoResult(eng::Object* object);
+
+    // Per-cell tables, in declaration order.
+    BaseBox* boxes[COLS][ROWS];
+    int matchStatus[COLS][ROWS];
+    int holeMap[COLS][ROWS];
+    int obstacleHit[COLS][ROWS];
+    Floor* floors[COLS][ROWS];
+    Obstacle* obstacles[COLS][ROWS];
+    Cage* cages[COLS][ROWS];
+    int beltIndex[COLS][ROWS];
+    int taskValue[COLS][ROWS];
+    int taskType[COLS][ROWS];
+    eng::Sprite* pkSprites[COLS][ROWS];
+    int gradeMarks[COLS][ROWS][board::kGradeSteps];
+    int tipMarks[COLS][ROWS];
+    int tpDown[COLS][ROWS];
+    int tpUp[COLS][ROWS];
+    eng::Vec2 tpUpCells[board::kMaxTeleports];
+    eng::Node* obstacleUiNodes[COLS][ROWS][3];
+    int bigObsId[COLS][ROWS];
+    bool sugarBg[COLS][ROWS];
+    PaoPao* paoPaos[COLS][ROWS];
+    int ranSe[COLS][ROWS];
+    int ppBg[COLS][ROWS];
+    int dropCode[COLS][ROWS];
+    int doubleBg[COLS][ROWS];
+    eng::Sprite* doubleBgSprites[COLS][ROWS];
+    bool grassBg[COLS][ROWS];
+    eng::Sprite* grassSprites[COLS][ROWS];
+
+    // Scalars of the board half.
     eng::Vec2 touchStart;
+    eng::Vec2 pickedCell;
+    eng::Vec2 swapCell;
     bool canTouch = false;
     bool isPicked = false;
+    bool isGrade = false;
+    bool colorBombing = false;
+    bool videoGiftAlt = false;
+    bool earlyLevel = false;
+    int shuffleCount = 0;
+    eng::Size visibleSize;
+    eng::TMXTiledMap* tmxMap = nullptr;
     int rows = 0;
     int cols = 0;
+    int spawnCount[board::kSpawnColumns];
+    float superDelay = 0.0f;
+    bool beltStepDue = false;
+    bool orangeFree[board::kMaxTasks];
+    int orangeCount = 0;
+    int beltLength[board::kMaxBelts];
+    int beltCount = 0;
+    eng::Vec2 beltCells[board::kMaxBelts][board::kMaxBeltCells];
+    bool hasBelt = false;
+    bool canGrow = false;
+    bool growDue = false;
+    bool ranSeDone = false;
+    int sugarRate = 0;
+    bool hasRanSe = false;
+    bool sugarBgDone = false;
+    bool ppBgDone = false;
+    int eggRate = 0;
+    float boardScale = 1.0f;
+    eng::Node* boardNode = nullptr;
+
+    // Scalars of the level-state half.
+    int moves = 0;
+    int targetCount = 0;
+    CollectTarget targets[board::kMaxTargets];
+    eng::Label* targetLabels[board::kMaxTargets] = {};
+    eng::Node* targetIcons[board::kMaxTargets] = {};
+    eng::Vec2 targetIconPos[board::kMaxTargets];
+    eng::Sprite* starSprites[3] = {};
+    float starScores[3] = {};
+    int score = 0;
+    int shownScore = 0;
+    int comboCount = 0;
+    int stars = 0;
+    int targetLeft[board::kMaxTargets] = {};
+    int targetShown[board::kMaxTargets] = {};
+    int level = 0;
+    int gameMode = 0;
+    int tutorialStep = 0;
+    bool bonusTime = false;
+    int outOfMoveVideos = 0;
+    eng::Node* outOfMovePanel = nullptr;
+    eng::ui::Button* toolButtons[3] = {};
+    int selectedTool = -1;
+    eng::Node* toolMask = nullptr;
+    eng::Node* topBar = nullptr;
+    eng::Sprite* scoreBarBg = nullptr;
+    int toolCounts[3] = {};
+    eng::Sprite* toolCountBgs[3] = {};
+    eng::ui::Text* toolCountLabels[3] = {};
+    eng::SkeletonAnimation* girl = nullptr;
+    eng::ui::LoadingBar* scoreBar = nullptr;
+    float targetIconScale = 0.75f;
+    eng::Label* moveLabel = nullptr;
+    eng::Label* scoreLabel = nullptr;
+    eng::ClippingNode* clipNode = nullptr;
+    eng::ui::Button* pauseButton = nullptr;
+    eng::Sprite* background = nullptr;
+    eng::Node* toolBgMask = nullptr;
+    bool gameOver = false;
+    eng::Vec2 boardPos;
+    eng::Sprite* topPanel = nullptr;
+    eng::Sprite* bottomPanel = nullptr;
+    bool dogSleeping = false;
+    int spoonFlyState = 0;
+    bool shuffleByTool = false;
+    bool fruitSoundGate = false;
+    bool spawnSoundGate = false;
+    bool stripeSoundGate = false;
+    bool bombSoundGate = false;
+    bool clearSoundGate = false;
+    bool collectSoundGate = false;
+    int obstacleSoundCount = 0;
+    float startDelay = 0.0f;
+    bool shaking = false;
+
+protected:
+    // The cell-code decoder of one object; `name` is the object's cell code.
+    void placeCellCode(int column, int row, const std::string& name);
+    // Adds a new piece at its cell on the clip node.
+    void putPiece(BaseBox* piece, int column, int row, int z);
+
+private:
+    void readProperties();
+    void fillEmptyCells();
 };

@@ -1,0 +1,78 @@
+// Numbers of the board subsystem, with their units.
+#pragma once
+
+namespace board {
+
+// Geometry.
+constexpr float kCellPoints = 78.0f;           // one cell, and one tile of a level map
+constexpr float kHalfCellPoints = 39.0f;       // a picture's bottom edge below the cell centre
+constexpr int kMaxCols = 9;                    // per-cell tables are sized for the largest board
+constexpr int kMaxRows = 11;
+constexpr int kMinMapTiles = 3;                // a one-cell board plus its border
+constexpr int kMaxMapWidthTiles = kMaxCols + 2;   // board plus a one-tile border each side
+constexpr int kMaxMapHeightTiles = kMaxRows + 2;
+constexpr float kBoardBelowCentre = 50.0f;     // points the board sits below the screen centre
+constexpr float kDesignWidth = 720.0f;         // design area the board is laid out for, points
+constexpr float kDesignHeight = 1280.0f;
+
+// Table sizes of the level format.
+constexpr int kMaxBelts = 20;                  // belt numbers A 1..20
+constexpr int kMaxBeltCells = 81;              // belt positions B 1..81
+constexpr int kMaxTeleports = 20;              // teleport numbers N 1..19 index a table of 20
+constexpr int kMaxTasks = 20;                  // task ids 1..20
+constexpr int kGradeSteps = 9;                 // tutorial steps K 0..8
+constexpr int kMaxTargets = 4;                 // level targets the board keeps
+constexpr int kSpawnColumns = 20;              // per-column spawn counters
+constexpr int kProbTypes = 10;                 // spawn weights of piece types 1..10
+
+// Spawn weights.
+constexpr int kMaxWeight = 1000;               // a weight at or above this counts 0
+constexpr int kBoxLevelDigit = 100;            // entry 10: level x 100 + weight
+constexpr int kFallbackColours = 5;            // colours drawn evenly when every weight is 0
+// Final fill: a draw that keeps making a match is given up after this many tries (fewer than
+// three colours can leave no draw that fits).
+constexpr int kMaxFillDraws = 50;
+
+// Z-orders on the clip node.
+constexpr int kZMarker = 2;                    // belt tiles, honey, side markers, double cells
+constexpr int kZBubbleFloor = 3;
+constexpr int kZFloor = 4;
+constexpr int kZPiece = 5;
+constexpr int kZPicked = 6;                    // a picked piece, or a placed colour bomb
+constexpr int kZObstacle = 7;
+constexpr int kZBubble = 8;                    // also a colour bomb's own z-order
+constexpr int kZCage = 10;
+constexpr int kZClipNode = 5;                  // the clip node on the board node
+constexpr int kZArmature = 20;                 // effects on a piece's picture
+
+// Piece types and specials.
+constexpr int kColourBombType = -1;
+constexpr int kSugarType = 9;                  // sugar boxes; type-9 pieces never make specials
+constexpr int kBoxType = 10;                   // box pieces and eggs
+constexpr int kMaxMatchType = 9;               // types above never form runs
+
+// Match status codes.
+constexpr int kStatusEmpty = 0;                // code "0": start without a piece
+constexpr int kStatusIdle = 1;
+constexpr int kStatusClear = 3;
+constexpr int kStatusSquare = 4;
+constexpr int kStatusRowFour = 5;              // becomes a vertical stripe
+constexpr int kStatusColumnFour = 6;           // becomes a horizontal stripe
+constexpr int kStatusCross = 7;                // L or T: a bomb
+constexpr int kStatusFive = 8;                 // a colour bomb
+
+// Timing, seconds.
+constexpr float kStepSeconds = 0.12f;          // first step of a fall
+constexpr float kFallSpeedUp = 0.9f;           // each further straight cell takes 0.9 of the last
+constexpr float kLandingSoundGap = 0.2f;       // one landing sound per 0.2 s for the whole board
+constexpr float kMoveTail = 0.1f;              // after landing, before the piece counts as settled
+constexpr float kJellyStaggerSeconds = 0.03f;  // jelly start delay per stagger step
+constexpr int kJellyStaggerSteps = 10;         // start delays spread over 0..9 steps
+
+// Screens narrower than this scale the board down.
+constexpr float kNarrowScreen = 720.0f;        // points
+
+constexpr int kBigObstacleKind = 5;
+constexpr int kLinkedObstacleSubType = 6;
+
+}  // namespace board

@@ -1,0 +1,26 @@
+// A tile under a cell, lowered by clears on its own cell.
+#pragma once
+
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+
+namespace eng {
+class Sprite;
+}
+
+class Floor : public eng::Node {
+public:
+    // Null when the picture "box/floor_<kind><level>.png" is missing.
+    static Floor* create(int kind, int level);
+    bool init() override;
+    // Shows the picture of the current kind and level (callers change `level` first).
+    void setLevel();
+
+    static std::string pictureFor(int kind, int level);
+
+    int level = 0;
+    int kind = 0;
+    eng::Sprite* sprite = nullptr;
+};

@@ -1,0 +1,212 @@
+#include "board/LevelValidator.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "board/BoardConstants.h"
+#include "board/BoardServices.h"
+#include "engine/log.h"
+#include "engine/tmx_map.h"
+
+using namespace board;
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+int number(const std::string& text) { return std::atoi(text.c_str()); }
+
+std::string after(const std::string& name, const std::string& prefix) {
+    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : std::string();
+}
+
+bool knownTarget(int code) {
+    return (code >= 11 && code <= 18) || (code >= 20 && code <= 59) || code == 61 || code == 62 ||
+           (code >= 70 && code <= 78) || code == 81 || code == 82 || code == 83 || code == 84 || code == 88 ||
+           (code >= 90 && code <= 99);
+}
+
+// Prefixed codes the board knows, in the order it tests them.
+const char* const kPrefixes[] = {"floor_", "obstacle_", "cage_", "move_", "task_", "pk_", "grade_", "tp_up_",
+                                 "tp_down_", "bigobj_", "luobo_", "sugar_bg", "paopao_", "ranse_", "sugar_box",
+                                 "popcorn_", "sugar_bottle", "bottle_", "gift_box_", "pp_bg", "only_", "nut_",
+                                 "milk_", "jelly_", "double_bg", "car_", "grass_bg", "grass_box_"};
+
+struct Checker {
+    std::string file;
+    std::vector<LevelProblem> problems;
+    void flag(const std::string& object, const std::string& rule) { problems.push_back({file, object, rule}); }
+};
+
+}  // namespace
+
+std::vector<LevelProblem> validateLevel(const std::string& path) {
+    Checker check{path, {}};
+    eng::TMXTiledMap* map = eng::TMXTiledMap::create(path);
+    if (!map) {
+        check.flag("map", "the file does not load as a tiled map");
+        return check.problems;
+    }
+    const int width = static_cast<int>(map->getMapSize().width);
+    const int height = static_cast<int>(map->getMapSize().height);
+    const int cols = width - 2;
+    const int rows = height - 2;
+    if (width < kMinMapTiles || width > kMaxMapWidthTiles || height < kMinMapTiles || height > kMaxMapHeightTiles) {
+        check.flag("map", "size " + std::to_string(width) + " x " + std::to_string(height) +
+                              " tiles is outside 3..11 by 3..13");
+    }
+    if (map->getTileSize().width != kCellPoints || map->getTileSize().height != kCellPoints) {
+        check.flag("map", "tiles are not 78 x 78 points");
+    }
+
+    int show[kProbTypes] = {};
+    const int shown = services::parseShow(map->getProperty("show"), show);
+    int colours = 0;
+    for (int i = 0; i < shown && i < 9; ++i) colours += (show[i] > 0 && show[i] < kMaxWeight) ? 1 : 0;
+    if (colours < 3) check.flag("map", "\"show\" gives " + std::to_string(colours) + " colours; at least 3 are needed");
+
+    CollectTarget targets[8];
+    const int targetCount = services::parseTargets(map->getProperty("condition"), targets, 8);
+    for (int i = 0; i < targetCount; ++i) {
+        if (!knownTarget(targets[i].type)) {
+            check.flag("map", "\"condition\" names the unknown target code " + std::to_string(targets[i].type));
+        }
+    }
+
+    std::map<int, std::map<int, std::vector<Cell>>> belts;  // belt -> position -> cells
+    std::map<int, std::vector<Cell>> entries, exits, tasks, bigs;
+    const eng::TMXObjectGroup* group = map->getObjectGroup("obj");
+    const std::vector<eng::TMXObject> none;
+    const auto& objects = group ? group->objects : none;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const eng::TMXObject& o = objects[i];
+        auto field = [&](const char* key) {
+            auto it = o.find(key);
+            return it == o.end() ? std::string() : it->second;
+        };
+        const std::string name = field("name");
+        const double x = std::atof(field("x").c_str());
+        const double y = std::atof(field("y").c_str());
+        const int c = x < 0 ? -1 : static_cast<int>(x) / 78 - 1;
+        const int r = y < 0 ? -1 : static_cast<int>(y) / 78;
+        const std::string who = "object " + std::to_string(i + 1) + " \"" + name + "\" at (" + std::to_string(c) +
+                                ", " + std::to_string(r) + ")";
+        if (c < 0 || r < 0 || c >= cols || r >= rows) {
+            check.flag(who, "lies outside the board");
+            continue;
+        }
+        const Cell cell{c, r};
+        const int code = number(name);
+        if (name == "0" || (code >= -3 && code < 0) || (code >= 1 && code <= 10) || (code >= 100 && code <= 109)) {
+            continue;
+        }
+        if (code >= 11 && code <= 89) {
+            if (code % 10 > 4) check.flag(who, "piece code with special digit " + std::to_string(code % 10) + " above 4");
+            continue;
+        }
+        if (code != 0) {
+            check.flag(who, "cell code " + std::to_string(code) + " creates nothing");
+            continue;
+        }
+        bool known = false;
+        for (const char* prefix : kPrefixes) known = known || name.rfind(prefix, 0) == 0;
+        if (!known) {
+            check.flag(who, "unknown cell code");
+            continue;
+        }
+        if (name.rfind("move_", 0) == 0) {
+            const std::string rest = after(name, "move_");
+            const std::size_t last = rest.rfind('_');
+            const int belt = last == std::string::npos ? 0 : number(rest.substr(0, last));
+            const int position = last == std::string::npos ? 0 : number(rest.substr(last + 1));
+            if (belt < 1 || belt > kMaxBelts || position < 1 || position > kMaxBeltCells) {
+                check.flag(who, "belt number outside 1..20 or position outside 1..81");
+            } else {
+                belts[belt][position].push_back(cell);
+            }
+        } else if (name.rfind("tp_down_", 0) == 0 || name.rfind("tp_up_", 0) == 0) {
+            const bool entry = name.rfind("tp_down_", 0) == 0;
+            const int n = number(after(name, entry ? "tp_down_" : "tp_up_"));
+            if (n < 1 || n >= kMaxTeleports) {
+                check.flag(who, "teleport number outside 1..19");
+            } else {
+                (entry ? entries : exits)[n].push_back(cell);
+            }
+        } else if (name.rfind("task_", 0) == 0) {
+            const std::string rest = after(name, "task_");
+            if (rest.size() < 4 || rest[2] != '_') {
+                check.flag(who, "task code is not task_TT_V");
+                continue;
+            }
+            tasks[number(rest.substr(3))].push_back(cell);
+        } else if (name.rfind("bigobj_", 0) == 0) {
+            bigs[number(after(name, "bigobj_").substr(0, 2))].push_back(cell);
+        } else if (name.rfind("ranse_", 0) == 0) {
+            const int n = number(after(name, "ranse_"));
+            if (n < 1 || n > 14) check.flag(who, "dye code outside 1..14");
+        } else if (name.rfind("nut_", 0) == 0) {
+            const int n = number(after(name, "nut_"));
+            if (n < 0 || n > 3) check.flag(who, "egg hits outside 0..3");
+        } else if (name.rfind("grade_", 0) == 0) {
+            const std::string rest = after(name, "grade_");
+            if (rest.size() < 3 || rest[0] < '0' || rest[0] > '8' || rest[1] != '_') {
+                check.flag(who, "tutorial code is not grade_K_V with K 0..8");
+            }
+        }
+    }
+
+    int expectBelt = 1;
+    for (const auto& [belt, positions] : belts) {
+        const std::string who = "belt " + std::to_string(belt);
+        if (belt != expectBelt) check.flag(who, "belt numbers are not contiguous from 1");
+        expectBelt = belt + 1;
+        int expect = 1;
+        const std::vector<Cell>* previous = nullptr;
+        for (const auto& [position, cells] : positions) {
+            if (position != expect) check.flag(who, "positions skip " + std::to_string(expect));
+            if (cells.size() > 1) check.flag(who, "position " + std::to_string(position) + " is on several cells");
+            if (previous && position == expect) {
+                const int d = std::abs(cells[0].first - (*previous)[0].first) + std::abs(cells[0].second - (*previous)[0].second);
+                if (d != 1) check.flag(who, "position " + std::to_string(position) + " does not neighbour the one before");
+            }
+            expect = position + 1;
+            previous = &cells;
+        }
+    }
+    for (const auto& [n, cells] : entries) {
+        const std::string who = "teleport " + std::to_string(n);
+        auto exit = exits.find(n);
+        if (exit == exits.end()) {
+            check.flag(who, "entry without its exit");
+            continue;
+        }
+        for (const Cell& in : cells) {
+            for (const Cell& out : exit->second) {
+                if (in.first == out.first && out.second >= in.second) {
+                    check.flag(who, "exit at or above its entry: pieces would fall back onto the entry");
+                }
+            }
+        }
+    }
+    int expectTask = 1;
+    for (const auto& [id, cells] : tasks) {
+        const std::string who = "task " + std::to_string(id);
+        if (id < 1 || id > kMaxTasks) check.flag(who, "task id outside 1..20");
+        else if (id != expectTask) check.flag(who, "task ids are not contiguous from 1");
+        expectTask = id + 1;
+    }
+    for (const auto& [id, cells] : bigs) {
+        const std::string who = "big obstacle " + std::to_string(id);
+        std::set<Cell> block(cells.begin(), cells.end());
+        bool square = block.size() == 4 && cells.size() == 4;
+        if (square) {
+            const Cell low = *block.begin();
+            for (int dc = 0; dc < 2; ++dc)
+                for (int dr = 0; dr < 2; ++dr) square = square && block.count({low.first + dc, low.second + dr}) == 1;
+        }
+        if (!square) check.flag(who, "does not cover exactly one 2 by 2 block");
+    }
+    return check.problems;
+}

@@ -1,0 +1,157 @@
+// Shared helpers of the board tests: kernels loaded from level text or pack files, and boards
+// drawn as text for the match tables.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/DataManager.h"
+#include "app/SpinAnimation.h"
+#include "board/BaseBox.h"
+#include "board/BoardServices.h"
+#include "board/GameKernel.h"
+#include "board/PaoPao.h"
+#include "board/SugarBox.h"
+#include "engine/object.h"
+#include "support/engine_test.h"
+
+namespace boardtest {
+
+// A kernel that reads one given file instead of the level the home scene chose.
+class FileKernel : public GameKernel {
+public:
+    static inline std::string path;
+    static inline int levelNumber = 1;
+    void initData() override {
+        level = levelNumber;
+        loadLevelFile(path);
+    }
+};
+
+// One cell object of a hand-written level.
+struct Cell {
+    std::string name;
+    int col;
+    int row;
+};
+
+// A level map text: W = cols + 2, H = rows + 2, objects authored at x = 78(c+1), y = 78(H-1-r).
+inline std::string levelText(int cols, int rows, const std::vector<Cell>& cells,
+                             const std::string& properties =
+                                 R"(<property name="move" value="20"/><property name="show" value="10:10:10:10:10"/>)") {
+    const int H = rows + 2;
+    std::string text = "<?xml version=\"1.0\"?>\n<map version=\"1.2\" orientation=\"orthogonal\" width=\"" +
+                       std::to_string(cols + 2) + "\" height=\"" + std::to_string(H) +
+                       "\" tilewidth=\"78\" tileheight=\"78\"><properties>" + properties +
+                       "</properties><objectgroup name=\"obj\">";
+    for (const Cell& c : cells) {
+        text += "<object name=\"" + c.name + "\" x=\"" + std::to_string(78 * (c.col + 1)) + "\" y=\"" +
+                std::to_string(78 * (H - 1 - c.row)) + "\" width=\"78\" height=\"78\"/>";
+    }
+    return text + "</objectgroup></map>\n";
+}
+
+class BoardTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        DataManager::getInstance()->init();
+        // The loading scene fills the skeleton cache; the board's pieces use these.
+        for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
+                                 "fengmiguanzi", "girl"}) {
+            const std::string folder = std::string("ani/") + name + "/skeleton";
+            SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
+        }
+        for (int& w : GameKernel::ProbType) w = 0;
+        for (int i = 0; i < 5; ++i) GameKernel::ProbType[i] = 10;
+    }
+    void TearDown() override {
+        kernel_.reset();
+        EngineTest::TearDown();
+    }
+
+    std::string writeLevel(const std::string& text, const std::string& file = "level.tmx") {
+        const std::string p = (writableDir() / file).string();
+        std::ofstream(p) << text;
+        return p;
+    }
+    // Builds a kernel from level text in a running scene; null when init fails.
+    GameKernel* loadText(const std::string& text, int levelNumber = 1) { return loadFile(writeLevel(text), levelNumber); }
+    GameKernel* loadFile(const std::string& p, int levelNumber = 1) {
+        FileKernel::path = p;
+        FileKernel::levelNumber = levelNumber;
+        return keep(eng::make<FileKernel>());
+    }
+    GameKernel* loadPack(int levelNumber) {
+        board::services::setCurLevel(levelNumber);
+        return keep(GameKernel::create());
+    }
+    GameKernel* keep(GameKernel* k) {
+        if (!k) return nullptr;
+        kernel_ = k;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(k);
+        runScene(scene);
+        return k;
+    }
+
+    eng::RefPtr<GameKernel> kernel_;
+};
+
+// A kernel without a level file, for tests that set the tables by hand.
+inline GameKernel* bareKernel(int cols, int rows) {
+    auto* k = new GameKernel();
+    k->cols = cols;
+    k->rows = rows;
+    k->autorelease();
+    return k;
+}
+
+// Fills a bare kernel from text rows, top row first:
+//   '1'-'8' colour, 'a'-'h' the same colours falling, 'B' colour bomb, 'X' type-10 box,
+//   'S' sugar box, 'P' popcorn box, 'o' type-1 piece under a bubble, 'p' primed type-1 bomb,
+//   '.' no piece.
+inline void drawBoard(GameKernel* k, const std::vector<std::string>& picture) {
+    const int rows = static_cast<int>(picture.size());
+    for (int line = 0; line < rows; ++line) {
+        const int r = rows - 1 - line;
+        for (int c = 0; c < static_cast<int>(picture[line].size()); ++c) {
+            const char ch = picture[line][c];
+            BaseBox* b = nullptr;
+            if (ch >= '1' && ch <= '8') b = BaseBox::create(ch - '0', c, r);
+            if (ch >= 'a' && ch <= 'h') {
+                b = BaseBox::create(ch - 'a' + 1, c, r);
+                b->moving = true;
+            }
+            if (ch == 'B') {
+                b = BaseBox::create(10, c, r);
+                b->setSpecial(4);
+            }
+            if (ch == 'X') b = BaseBox::create(10, c, r);
+            if (ch == 'S') b = SugarBox::create(SugarBox::kSugarBox, c, r);
+            if (ch == 'P') b = SugarBox::create(SugarBox::kPopcornBox, c, r);
+            if (ch == 'o' || ch == 'p') b = BaseBox::create(1, c, r);
+            if (ch == 'o') {
+                k->paoPaos[c][r] = PaoPao::create(1, 1);
+                k->addChild(k->paoPaos[c][r]);
+            }
+            if (ch == 'p') b->primed = true;
+            if (b) k->addChild(b);
+            k->boxes[c][r] = b;
+        }
+    }
+}
+
+// The match statuses as text rows, top row first.
+inline std::vector<std::string> statusRows(GameKernel* k) {
+    std::vector<std::string> out;
+    for (int r = k->rows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < k->cols; ++c) line += static_cast<char>('0' + k->matchStatus[c][r]);
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace boardtest
