@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"task_gap.tmx", "task ids are not contiguous", true},
                       BrokenCase{"task_high.tmx", "outside 1..20", true},
                       BrokenCase{"bigobj_three.tmx", "exactly one 2 by 2 block", true},
-                      BrokenCase{"special_digit.tmx", "special digit 7", true},
+                      BrokenCase{"undefined_unit_digit.tmx", "special digit 7", true},
                       BrokenCase{"dye.tmx", "dye code outside 1..14", true},
                       BrokenCase{"nut.tmx", "egg hits outside 0..3", true},
                       BrokenCase{"condition.tmx", "unknown target code 65", true},
