@@ -156,6 +156,9 @@ public:
     void initFreeBoots();
     void initBringTools();
     void liansheng();
+    void showToolTip();
+    void useTool(int col, int row);
+    void toolOver();
 
     // ----- provided by road, placeholder until merged -----
     void doClear(bool settle);
