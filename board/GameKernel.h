@@ -123,6 +123,15 @@ public:
     void videoResult(eng::Object* object);
 
     // ----- level display, targets and end rules -----
+    // Sources: levelplay/display.cpp, intro.cpp, targets.cpp, end_rules.cpp, and the later
+    // behaviours in their own files (out_of_moves, video_offer, end_bonus, result, boosters,
+    // tutorials, tools). Decisions:
+    // - Three or four targets spread like one and two: x = T/2 + 30 - 50(n - 1) + 100i on the
+    //   panel, the same rule on the screen width for the flights.
+    // - A target type outside the icon table has no icon and no counter, and is still counted.
+    // - A met task-piece target only removes the passed picture; the report answers false.
+    // - A double credit lands twice but ticks its target once.
+    // - The arena's 20-moves offer also waits for `earlyLevel` to be clear.
     // The moves label shows `moves`; `n` (the count just written) drives the 5-moves warning and
     // the mid-level video offer.
     void setMove(int n);
