@@ -122,6 +122,59 @@ public:
     void updateScore(float dt);
     void videoResult(eng::Object* object);
 
+    // ----- level display, targets and end rules -----
+    // Sources: levelplay/display.cpp, intro.cpp, targets.cpp, end_rules.cpp, and the later
+    // behaviours in their own files (out_of_moves, video_offer, end_bonus, result, boosters,
+    // tutorials, tools). Decisions:
+    // - Three or four targets spread like one and two: x = T/2 + 30 - 50(n - 1) + 100i on the
+    //   panel, the same rule on the screen width for the flights.
+    // - A target type outside the icon table has no icon and no counter, and is still counted.
+    // - A met task-piece target only removes the passed picture; the report answers false.
+    // - A double credit lands twice but ticks its target once.
+    // - The arena's 20-moves offer also waits for `earlyLevel` to be clear.
+    // The moves label shows `moves`; `n` (the count just written) drives the 5-moves warning and
+    // the mid-level video offer.
+    void setMove(int n);
+    void initStar(eng::Node* frame);
+    void initTarget();
+    // The level-start intro; the argument is ignored. Without the "anipig" skeleton the same 3 s
+    // wait, start step, tutorial step and removal of the dark layout run on the kernel itself, so
+    // input still comes back.
+    void showTarget(float);
+    // Credits every open target the report matches; true when one did. A colour piece on a double
+    // cell takes the double credit only when it credits that colour's target, and falls back to
+    // the plain credit when the double credit cannot run (no marker).
+    bool setTarget(int col, int row, int code, eng::Node* node = nullptr);
+    void boxCollect(int target, int col, int row, int code, eng::Node* picture, float delay);
+    void Targetlizi(int target);
+    bool doDouble(int col, int row, int colour);
+    bool checkGame();
+    bool hasSpecial();
+    bool firstFail3Times();
+    // Steps of the intro, after its wait. A tool-introduction level (8, 13 or 25 with its tool not
+    // yet presented, in a normal scene outside rank mode) leaves input to the tool introduction.
+    bool toolIntroLevel();
+    void introStartStep();
+    void introTutorialStep();
+    // Built with their own behaviours later; for now they do the least that ends the level.
+    bool hasVideo(int videoReady);
+    void showVideoOutofMove(int videoReady);
+    void levelComplete();
+    void doQuembry();
+    void showGrade();
+    void initFreeBoots();
+    void initBringTools();
+    void liansheng();
+    void showToolTip();
+    void useTool(int col, int row);
+    void toolOver();
+
+    // ----- provided by road, placeholder until merged -----
+    void doClear(bool settle);
+    void showTip(float dt);
+    void updatedog(float dt);
+    void doRanSe();
+
     // Per-cell tables, in declaration order.
     BaseBox* boxes[COLS][ROWS];
     int matchStatus[COLS][ROWS];

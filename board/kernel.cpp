@@ -73,15 +73,14 @@ bool GameKernel::init() {
     setClip();
     initUi();
     initListen();
+    initPause();
     obstacleUi();
     addTouchListen();
+    schedule([this](float dt) { updateScore(dt); }, "updateScore");
     eng::NotificationCenter::instance().add(
         this, [this](eng::Object* object) { videoResult(object); }, kVideoCallback);
     return true;
 }
 
-// The in-level display, the win screen and the video offer belong to level play; until they are
-// built the board plays without them.
-void GameKernel::initUi() {}
-void GameKernel::showWin() {}
+// The video offer belongs to level play; until it is built the board plays without it.
 void GameKernel::videoResult(eng::Object*) {}

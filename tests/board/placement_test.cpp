@@ -13,6 +13,9 @@ namespace {
 using boardtest::levelText;
 using PlacementTest = boardtest::BoardTest;
 
+// The level-start intro swallows every touch until it ends.
+constexpr double kIntroSeconds = 3.1;
+
 TEST_F(PlacementTest, CellPointsOfANineByElevenTileMap) {
     GameKernel* k = loadText(levelText(7, 9, {}));
     ASSERT_NE(k, nullptr);
@@ -71,6 +74,7 @@ TEST_F(PlacementTest, ChangeBoxWithBoxTwiceRestoresTheBoard) {
 TEST_F(PlacementTest, ACancelledTouchEndsThePick) {
     GameKernel* k = loadText(levelText(3, 3, {}));
     ASSERT_NE(k, nullptr);
+    stepSeconds(kIntroSeconds);
     k->canTouch = true;
     const eng::Vec2 p = k->getPoint(1, 1);
     touchBegin(p.x, p.y);
@@ -89,6 +93,7 @@ TEST_F(PlacementTest, ACancelledTouchEndsThePick) {
 TEST_F(PlacementTest, DraggingRecordsTheNeighbourAndTouchEndClearsIt) {
     GameKernel* k = loadText(levelText(3, 3, {}));
     ASSERT_NE(k, nullptr);
+    stepSeconds(kIntroSeconds);
     k->canTouch = true;
     const eng::Vec2 p = k->getPoint(1, 1);
     touchBegin(p.x, p.y);
@@ -115,7 +120,9 @@ TEST_F(PlacementTest, TouchesAreRefusedWhileInputIsOff) {
 TEST_F(PlacementTest, TheCharacterListenerNeedsTheCharacter) {
     GameKernel* k = loadText(levelText(3, 3, {}));
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(k->girl, nullptr);
+    stepSeconds(kIntroSeconds);
+    k->girl->removeFromParent();  // the display's character
+    k->girl = nullptr;
     k->addTouchListen();  // no character: nothing registered, nothing breaks
 
     k->girl = eng::SkeletonAnimation::createWithData(board::services::skeletonData("girl"));
@@ -138,6 +145,7 @@ TEST_F(PlacementTest, TheCharacterListenerNeedsTheCharacter) {
 TEST_F(PlacementTest, ATouchWakesTheSleepingCharacter) {
     GameKernel* k = loadText(levelText(3, 3, {}));
     ASSERT_NE(k, nullptr);
+    stepSeconds(kIntroSeconds);
     k->girl = eng::SkeletonAnimation::createWithData(board::services::skeletonData("girl"));
     k->addChild(k->girl);
     k->girl->setAnimation(0, "sleep", true);

@@ -1,0 +1,82 @@
+#include "app/AudioUtils.h"
+#include "app/GameScene.h"
+#include "app/SettingsKeys.h"
+#include "app/SpinAnimation.h"
+#include "board/GameKernel.h"
+#include "engine/actions.h"
+#include "engine/log.h"
+#include "engine/skeleton.h"
+#include "engine/ui_layout_panel.h"
+#include "levelplay/LevelPlayConstants.h"
+
+using namespace levelplay;
+
+namespace {
+constexpr const char* kIntroSkeleton = "anipig";
+constexpr const char* kIntroSound = "music/game_car_in.mp3";
+}  // namespace
+
+bool GameKernel::toolIntroLevel() {
+    if (GameScene::g_sceneType != 0 || settings::get(settings::kIsRankModel)) return false;
+    for (int tool = 0; tool < 3; ++tool)
+        if (level == kToolIntroLevels[tool] && !settings::get(settings::kGradeTool[tool])) return true;
+    return false;
+}
+
+void GameKernel::showTarget(float) {
+    const float W = visibleSize.width;
+    const float H = visibleSize.height;
+    eng::ui::Layout* dark = eng::ui::Layout::create();
+    if (dark) {
+        dark->setContentSize(visibleSize);
+        dark->setBackGroundColorType(eng::ui::BackgroundType::Solid);
+        dark->setBackGroundColor({0, 0, 0});
+        dark->setBackGroundColorOpacity(kIntroDarkOpacity);
+        dark->setTouchEnabled(true);
+        addChild(dark, kZIntroDark, kIntroDarkName);
+    }
+    auto start = eng::CallFunc::create([this] { introStartStep(); });
+    auto tutorial = eng::CallFunc::create([this] { introTutorialStep(); });
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kIntroSkeleton);
+    eng::SkeletonAnimation* pig = data ? eng::SkeletonAnimation::createWithData(data) : nullptr;
+    if (!pig) {
+        eng::log("GameKernel: no \"anipig\" skeleton, the level starts without its intro");
+        runAction(eng::Sequence::create(eng::DelayTime::create(kIntroEnterSeconds + kIntroShowSeconds), start, tutorial));
+        return;
+    }
+    pig->setAnchorPoint({0.5f, 0.5f});
+    pig->setScale(kIntroSkeletonScale);
+    pig->setPosition(-W / 2, H / 2 - kIntroBelowCentre);
+    addChild(pig, kZIntroSkeleton);
+    pig->runAction(eng::Sequence::create(
+        eng::DelayTime::create(kIntroEnterSeconds), eng::CallFunc::create([pig, W, H] {
+            pig->setAnimation(0, "in", false);
+            pig->setPosition(W / 2, H / 2 - kIntroBelowCentre);
+            AudioUtils::playSound(kIntroSound);
+        }),
+        eng::DelayTime::create(kIntroShowSeconds), start, tutorial, eng::RemoveSelf::create()));
+}
+
+void GameKernel::introStartStep() {
+    if (!toolIntroLevel()) {
+        initFreeBoots();
+        initBringTools();
+        liansheng();
+        if (startDelay > 0) {
+            scheduleOnce([this](float) { canTouch = true; }, startDelay, "intro_input");
+        } else {
+            canTouch = true;
+        }
+    }
+    removeChildByName(kIntroDarkName);
+}
+
+void GameKernel::introTutorialStep() {
+    showGrade();
+    schedule([this](float dt) { showTip(dt); }, "showTip", kHintSeconds);
+    scheduleOnce([this](float dt) { updatedog(dt); }, kIdleSeconds, "updatedog");
+    if (hasRanSe) {
+        ranSeDone = true;
+        doRanSe();
+    }
+}

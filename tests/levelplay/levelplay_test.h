@@ -1,0 +1,53 @@
+// Shared helpers of the level-play tests: small levels with given targets, and the texts and
+// pictures a player would see.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/board_test.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+
+namespace leveltest {
+
+// The level-start intro keeps input off for this long (its wait, plus a frame).
+inline constexpr double kIntroSeconds = 3.1;
+// Long enough for every target flight to land.
+inline constexpr double kFlightSeconds = 3.0;
+
+// Level properties with the given targets ("13:5,31:2") and moves.
+inline std::string properties(const std::string& condition, int moves = 20) {
+    return "<property name=\"move\" value=\"" + std::to_string(moves) +
+           "\"/><property name=\"show\" value=\"10:10:10:10:10\"/><property name=\"star\" value=\"1000:2500:4000\"/>"
+           "<property name=\"condition\" value=\"" + condition + "\"/>";
+}
+
+// Every label text under `root`, in drawing order.
+inline std::vector<std::string> labelTexts(eng::Node* root) {
+    std::vector<std::string> out;
+    root->visitInDrawOrder([&](eng::Node* n) {
+        if (auto* label = dynamic_cast<eng::Label*>(n)) out.push_back(label->getString());
+    });
+    return out;
+}
+
+// Direct children of `parent` showing `picture`.
+inline std::vector<eng::Sprite*> spritesOf(eng::Node* parent, const std::string& picture) {
+    std::vector<eng::Sprite*> out;
+    for (eng::Node* n : parent->getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getPicturePath() == picture) out.push_back(s);
+    return out;
+}
+
+class LevelPlayTest : public boardtest::BoardTest {
+protected:
+    // A 5 x 5 level with the given targets and cell objects.
+    GameKernel* level(const std::string& condition, const std::vector<boardtest::Cell>& cells = {}, int moves = 20,
+                      int number = 1) {
+        return loadText(boardtest::levelText(5, 5, cells, properties(condition, moves)), number);
+    }
+};
+
+}  // namespace leveltest
