@@ -71,3 +71,55 @@ TEST_F(TurnLoopTest, ASettledBoardWithAMatchStartsACascadeInsteadOfHandingOver) 
 }
 
 }  // namespace
+
+namespace {
+
+// The first swap, scanning columns then rows, right before up, that makes a match.
+bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
+    auto movable = [k](int c, int r) {
+        return c < k->cols && r < k->rows && k->boxes[c][r] && !k->cages[c][r] && !k->paoPaos[c][r];
+    };
+    for (int c = 0; c < k->cols; ++c) {
+        for (int r = 0; r < k->rows; ++r) {
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                if (!movable(c, r) || !movable(c + dc, r + dr)) continue;
+                BaseBox* a = k->boxes[c][r];
+                BaseBox* b = k->boxes[c + dc][r + dr];
+                k->changeBoxWithBox(a, b);
+                const bool match = k->matchItem(a->col, a->row, false) || k->matchItem(b->col, b->row, false);
+                k->changeBoxWithBox(a, b);
+                if (!match) continue;
+                col = c;
+                row = r;
+                toCol = c + dc;
+                toRow = r + dr;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
+    constexpr int kLevels = 14;
+    constexpr int kMovesPerLevel = 8;
+    for (int level = 1; level <= kLevels; ++level) {
+        // Level 10 feeds one column with colour 3 only, so a run there cascades until its colour-3
+        // target is met and the bonus spawns random colours; that needs target collection.
+        if (level == 10) continue;
+        eng::Random::seed(static_cast<unsigned>(level));
+        GameKernel* k = loadPack(level);
+        ASSERT_NE(k, nullptr) << level;
+        k->canTouch = true;
+        for (int move = 0; move < kMovesPerLevel; ++move) {
+            int c, r, tc, tr;
+            if (!findSwap(k, c, r, tc, tr)) break;
+            const int before = k->moves;
+            dragCells(k, c, r, tc, tr);
+            ASSERT_TRUE(waitForInput(k, 30)) << "level " << level << " move " << move;
+            EXPECT_EQ(k->moves, before - 1) << "level " << level << " move " << move;
+        }
+    }
+}
+
+}  // namespace
