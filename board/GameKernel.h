@@ -124,7 +124,9 @@ public:
 
     // ----- swap, clear pass, refill and turn loop -----
     // Swap: a drag of more than 5 points towards a free neighbour swaps the two pieces in 0.2 s;
-    // a swap without a match swaps back and costs no move, a match spends one.
+    // a swap without a match swaps back and costs no move, a match spends one. `pickedCell` and
+    // `swapCell` start at (0, 0) and are (-1, -1) only after a touch has ended (or was cancelled,
+    // which counts as ended).
     void swapCenter(BaseBox* first, BaseBox* second);
     void resolveSwap(BaseBox* first, BaseBox* second);
     void spendMove();
@@ -141,7 +143,10 @@ public:
     void makeCombine(int col, int row, int status);
     // Refill: plans every fall in the tables, plays the paths, and after the longest one runs
     // the turn loop exactly once. Planning gives up after board::kMaxFillPasses passes (logged),
-    // so a level whose teleports feed each other cannot hang the refill.
+    // so a level whose teleports feed each other cannot hang the refill. `fill` is true when a
+    // piece entered, even if it could not fall further. A column fed by a one-colour drop code
+    // ("only_3") cascades as long as its new pieces line up; the bonus's random colours end it
+    // once the targets are met.
     void fillBox();
     bool fill(int col, int row);
     bool fillDown(int col, int row);
@@ -150,7 +155,10 @@ public:
     // Turn loop: the next cascade, or the quiet phases, the judgement and the hand-over.
     void onBoardSettled();
     // Built with their own behaviours later; each does the least that keeps a turn going.
-    float doSpecial(float settle);  // nothing fires yet: a special on a clearing cell is cleared plain
+    // `markObstacle()` already marks the neighbours of every clearing cell (status 3 or more) and
+    // `clearObstacle` consumes the mark.
+    // Nothing fires yet: a stripe or bomb on a clearing cell is cleared plain, a colour bomb stays.
+    float doSpecial(float settle);
     bool matchSuper(BaseBox* first, BaseBox* second);
     void markObstacle();
     void clearObstacle(int col, int row);
@@ -174,7 +182,7 @@ public:
     void doCar();
     void doCombo();
     bool validateBox();  // every board counts as having a move until the search is built
-    void exchangeBox();
+    void exchangeBox();  // hands the board back as it is until the reshuffle is built
     void showTip(float dt);
 
     // ----- provided by level play, placeholder until merged -----

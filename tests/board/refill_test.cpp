@@ -161,6 +161,15 @@ TEST_F(RefillTest, NothingRefillsOrSettlesOnceTheLevelIsOver) {
     EXPECT_EQ(eng::Log::count("fill down to natch"), 0u);
 }
 
+TEST_F(RefillTest, TeleportsThatFeedEachOtherStopThePlanningWithOneLogLine) {
+    GameKernel* k = load("teleport_loop");
+    ASSERT_NE(k, nullptr);
+    k->fillBox();
+    EXPECT_EQ(eng::Log::count("GameKernel: the refill still moves after 500 passes; the level's teleports feed each other"),
+              1u);
+    ASSERT_TRUE(waitForInput(k));
+}
+
 TEST_F(RefillTest, TeleportArrowsMarkEntriesAndExits) {
     const std::string base = "ani/sanjiaojiantou/sanjiaojiantou";
     eng::ArmatureRegistry::instance().addFiles(base + "0.png", base + "0.plist", base + ".ExportJson");

@@ -162,4 +162,37 @@ TEST_F(SwapTest, TheIdleAnimationNeedsInputFiveMovesAndNoBonus) {
     }
 }
 
+// road_tools: a type-10 box piece at (1,1) among plain pieces.
+TEST_F(SwapTest, ASelectedToolTakesTheTouchedCellExceptTheWindmillOnABox) {
+    struct Case {
+        int tool;
+        int col, row;
+        bool applied;
+    };
+    const Case cases[] = {{2, 1, 1, false}, {2, 0, 1, true}, {0, 1, 1, true}};
+    for (const Case& c : cases) {
+        GameKernel* k = load("tools");
+        ASSERT_NE(k, nullptr);
+        ASSERT_EQ(k->boxes[1][1]->type, 10);
+        k->selectedTool = c.tool;
+        const eng::Vec2 p = k->getPoint(c.col, c.row);
+        touchBegin(p.x, p.y);
+        EXPECT_FALSE(k->isPicked) << "a tool touch is refused, so nothing is picked";
+        EXPECT_EQ(k->canTouch, !c.applied) << c.tool << " at " << c.col << "," << c.row;
+        touchEnd(p.x, p.y);
+    }
+}
+
+TEST_F(SwapTest, WithAToolSelectedATouchBetweenPiecesFallsThroughToThePick) {
+    GameKernel* k = load("tools");
+    ASSERT_NE(k, nullptr);
+    k->selectedTool = 0;
+    k->boxes[2][2]->setLocalZOrder(6);
+    const eng::Vec2 p = k->getPoint(0, 0) - eng::Vec2(60, 60);
+    touchBegin(p.x, p.y);
+    EXPECT_TRUE(k->canTouch);
+    EXPECT_EQ(k->boxes[2][2]->getLocalZOrder(), 5) << "the pick scan ran";
+    touchEnd(p.x, p.y);
+}
+
 }  // namespace
