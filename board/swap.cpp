@@ -40,6 +40,7 @@ void GameKernel::swapCenter(BaseBox* first, BaseBox* second) {
     first->stopAllActions();
     second->stopAllActions();
     first->runAction(eng::EaseOut::create(swapMove(secondPoint), kSwapEaseRate));
+    // The first piece is held until the judgement: the action lives on the second one.
     eng::RefPtr<BaseBox> keepFirst(first);
     second->runAction(eng::Sequence::create(eng::EaseOut::create(swapMove(firstPoint), kSwapEaseRate),
                                             eng::CallFunc::create([this, keepFirst, second]() {
@@ -80,11 +81,10 @@ void GameKernel::resolveSwap(BaseBox* first, BaseBox* second) {
     if (!matchItem(first->col, first->row, false) && !matchItem(second->col, second->row, false)) {
         const eng::Vec2 firstBack = getPoint(second->col, second->row);
         const eng::Vec2 secondBack = getPoint(first->col, first->row);
-        eng::RefPtr<BaseBox> keepFirst(first);
         first->runAction(eng::Sequence::create(eng::EaseIn::create(swapMove(firstBack), kSwapEaseRate),
-                                               eng::CallFunc::create([this, keepFirst]() {
+                                               eng::CallFunc::create([this, first]() {
                                                    canTouch = true;
-                                                   keepFirst->setLocalZOrder(kZPiece);
+                                                   first->setLocalZOrder(kZPiece);
                                                })));
         second->runAction(eng::EaseIn::create(swapMove(secondBack), kSwapEaseRate));
         changeBoxWithBox(first, second);
