@@ -149,6 +149,7 @@ TEST_F(SwapTest, TheIdleAnimationNeedsInputFiveMovesAndNoBonus) {
     for (const Case& c : cases) {
         GameKernel* k = load("swap");
         ASSERT_NE(k, nullptr);
+        k->girl = nullptr;
         k->updatedog(0);
         EXPECT_FALSE(k->dogSleeping) << "no character, no idle animation";
         k->girl = eng::SkeletonAnimation::createWithData(SpinAnimation::getInstance()->getSkeletonData("girl"));
