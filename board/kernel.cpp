@@ -74,6 +74,7 @@ bool GameKernel::init() {
     initUi();
     initListen();
     initPause();
+    initTpHole();
     obstacleUi();
     addTouchListen();
     schedule([this](float dt) { updateScore(dt); }, "updateScore");
