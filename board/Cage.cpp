@@ -2,36 +2,9 @@
 
 #include "board/BoardConstants.h"
 #include "engine/actions.h"
-#include "engine/sprite.h"
-
-std::string Cage::pictureFor(int kind, int level) {
-    return "box/cage_" + std::to_string(kind) + std::to_string(level) + ".png";
-}
 
 Cage* Cage::create(int, int newLevel) {
-    auto* node = new Cage();
-    node->kind = 1;  // one cage family; the code's tens digit is ignored
-    node->level = newLevel;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
-bool Cage::init() {
-    if (!Node::init()) return false;
-    setCascadeOpacityEnabled(true);
-    sprite = eng::Sprite::create(pictureFor(kind, level));
-    if (!sprite) return false;
-    sprite->setCascadeOpacityEnabled(true);
-    addChild(sprite);
-    return true;
-}
-
-void Cage::setLevel() {
-    if (sprite) sprite->setTexture(pictureFor(kind, level));
+    return build<Cage>(1, newLevel);  // one cage family; the code's tens digit is ignored
 }
 
 eng::Rect Cage::getBoxRect() {

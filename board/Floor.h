@@ -3,24 +3,13 @@
 
 #include <string>
 
-#include "engine/geometry.h"
-#include "engine/node.h"
+#include "board/CellOverlay.h"
 
-namespace eng {
-class Sprite;
-}
-
-class Floor : public eng::Node {
+class Floor : public CellOverlay {
 public:
+    Floor() : CellOverlay("floor_") {}
     // Null when the picture "box/floor_<kind><level>.png" is missing.
     static Floor* create(int kind, int level);
-    bool init() override;
-    // Shows the picture of the current kind and level (callers change `level` first).
-    void setLevel();
 
-    static std::string pictureFor(int kind, int level);
-
-    int level = 0;
-    int kind = 0;
-    eng::Sprite* sprite = nullptr;
+    static std::string pictureFor(int kind, int level) { return picturePath("floor_", kind, level); }
 };

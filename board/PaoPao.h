@@ -3,24 +3,13 @@
 
 #include <string>
 
-#include "engine/geometry.h"
-#include "engine/node.h"
+#include "board/CellOverlay.h"
 
-namespace eng {
-class Sprite;
-}
-
-class PaoPao : public eng::Node {
+class PaoPao : public CellOverlay {
 public:
+    PaoPao() : CellOverlay("paopao_") {}
     // Null when the picture "box/paopao_<kind><level>.png" is missing.
     static PaoPao* create(int kind, int level);
-    bool init() override;
-    // Shows the picture of the current kind and level (callers change `level` first).
-    void setLevel();
 
-    static std::string pictureFor(int kind, int level);
-
-    int level = 0;
-    int kind = 0;
-    eng::Sprite* sprite = nullptr;
+    static std::string pictureFor(int kind, int level) { return picturePath("paopao_", kind, level); }
 };
