@@ -29,6 +29,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitStartFailed = 1;
+constexpr int kExitSoftLock = 3;  // a `play` saw input not come back
 // Without a script the loop runs until a signal asks it to stop; it checks this often.
 constexpr int kFramesPerSignalCheck = 1;
 
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     options.fireCallback = host::fireHostCallback;
     options.drainHostCalls = host::drainHostCalls;
     options.restart = [env] { return restart(env); };
+    host::GameBoardProbe board;
+    options.board = &board;
     host::ScriptRunner runner(options);
     if (script) {
         runner.run(*script);
@@ -147,5 +150,5 @@ int main(int argc, char** argv) {
 
     callNativeExit();
     eng::Director::instance().reset();
-    return kExitOk;
+    return runner.softLocked() ? kExitSoftLock : kExitOk;
 }

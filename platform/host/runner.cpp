@@ -23,12 +23,6 @@ eng::Node* findAnywhere(eng::Node* node, const std::string& name) {
     return nullptr;
 }
 
-int framesFor(double seconds) {
-    double dt = eng::Director::instance().getAnimationInterval();
-    if (dt <= 0) dt = eng::kFrameSeconds;
-    return static_cast<int>(std::ceil(seconds / dt - 1e-9));
-}
-
 void say(std::FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void say(std::FILE* out, const char* format, ...) {
@@ -89,7 +83,7 @@ bool ScriptRunner::execute(const Command& c) {
     std::FILE* out = options_.out;
     switch (c.kind) {
     case CommandKind::Wait:
-        stepFrames(framesFor(c.seconds));
+        stepFrames(framesCovering(c.seconds));
         break;
     case CommandKind::Frames:
         stepFrames(c.frames);
@@ -107,21 +101,15 @@ bool ScriptRunner::execute(const Command& c) {
         input().touchEnded(centre);
         break;
     }
-    case CommandKind::Drag: {
+    case CommandKind::Drag:
         say(out, "> drag (%.1f, %.1f) -> (%.1f, %.1f)\n", c.from.x, c.from.y, c.to.x, c.to.y);
-        int steps = std::max(1, framesFor(c.seconds));
-        input().touchBegan(c.from);
-        for (int i = 1; i <= steps; ++i) {
-            stepFrames(1);
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            input().touchMoved({c.from.x + (c.to.x - c.from.x) * t, c.from.y + (c.to.y - c.from.y) * t});
-        }
-        input().touchEnded(c.to);
+        dragAlong(input(), [this] { stepFrames(1); }, c.from, c.to, c.seconds);
         break;
-    }
     case CommandKind::DragCells:
-        eng::log("host: script line %d: drag-cells is not yet available", c.line);
+        dragCells(c);
         break;
+    case CommandKind::Play:
+        return play(c);
     case CommandKind::Back:
         say(out, "> back\n");
         input().keyReleased(eng::kKeyBack);
@@ -172,6 +160,67 @@ bool ScriptRunner::execute(const Command& c) {
     case CommandKind::Quit:
         say(out, "> quit\n");
         return false;
+    }
+    return true;
+}
+
+void ScriptRunner::dragCells(const Command& c) {
+    const int row = c.cells[0], col = c.cells[1], toRow = c.cells[2], toCol = c.cells[3];
+    if (!options_.board || !options_.board->present()) {
+        eng::log("host: script line %d: drag-cells: no level board is running", c.line);
+        return;
+    }
+    const eng::Vec2 from = options_.board->cellPoint(col, row);
+    const eng::Vec2 to = options_.board->cellPoint(toCol, toRow);
+    say(options_.out, "> drag-cells (%d, %d) -> (%d, %d)\n", row, col, toRow, toCol);
+    dragAlong(input(), [this] { stepFrames(1); }, from, to, kDefaultDragSeconds);
+}
+
+bool ScriptRunner::play(const Command& c) {
+    std::FILE* out = options_.out;
+    if (!options_.board) {
+        eng::log("host: script line %d: play: the host has no board to play", c.line);
+        return true;
+    }
+    say(out, "> play %d\n", c.frames);
+    AutoPlayOptions playOptions;
+    playOptions.watchdogSeconds = options_.watchdogSeconds;
+    playOptions.seed = c.seed;
+    AutoPlayer player(*options_.board, input(), [this] { stepFrames(1); }, playOptions);
+    PlayOutcome outcome = player.waitForInput();
+    while (outcome == PlayOutcome::InputBack && player.movesMade() < c.frames) {
+        outcome = player.playMove();
+        if (outcome == PlayOutcome::InputBack || outcome == PlayOutcome::LevelEnded) {
+            const movefinder::CellSwap& s = player.lastSwap();
+            say(out, "  move %d: (%d, %d) -> (%d, %d), %d moves left, score %d\n", player.movesMade(), s.row, s.col,
+                s.toRow, s.toCol, options_.board->movesLeft(), options_.board->score());
+        }
+    }
+    const int made = player.movesMade();
+    switch (outcome) {
+    case PlayOutcome::InputBack:
+        say(out, "> play: %d move%s made, input back\n", made, made == 1 ? "" : "s");
+        break;
+    case PlayOutcome::LevelEnded:
+        say(out, "> play: the level ended in a %s after %d move%s: %d moves left, score %d\n",
+            options_.board->ending().c_str(), made, made == 1 ? "" : "s", options_.board->movesLeft(),
+            options_.board->score());
+        break;
+    case PlayOutcome::NoBoard:
+        eng::log("host: script line %d: play: no level board is running", c.line);
+        break;
+    case PlayOutcome::NoSwap:
+        eng::log("host: script line %d: play: no swap makes a match after move %d", c.line, made);
+        break;
+    case PlayOutcome::SoftLock: {
+        char when[64];
+        if (made == 0) std::snprintf(when, sizeof when, "before the first move");
+        else std::snprintf(when, sizeof when, "after move %d", made);
+        say(out, "soft lock: input did not come back within %g s %s\n", options_.watchdogSeconds, when);
+        eng::log("host: soft lock: input did not come back within %g s %s", options_.watchdogSeconds, when);
+        softLocked_ = true;
+        return false;
+    }
     }
     return true;
 }

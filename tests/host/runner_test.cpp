@@ -138,10 +138,11 @@ TEST_F(ScriptRunnerTest, CallbacksGoToTheSender) {
     EXPECT_THAT(fired, ElementsAre("ad", "video thread"));
 }
 
-TEST_F(ScriptRunnerTest, DragCellsIsReservedAndOnlyLogged) {
-    play("drag-cells 0 0 0 1\n");
+TEST_F(ScriptRunnerTest, CellDragsAndPlayWithoutABoardAreLoggedAndTouchNothing) {
+    play("drag-cells 0 0 0 1\nplay 3\n");
     EXPECT_TRUE(input.events.empty());
-    EXPECT_TRUE(eng::Log::contains("host: script line 1: drag-cells is not yet available"));
+    EXPECT_TRUE(eng::Log::contains("host: script line 1: drag-cells: no level board is running"));
+    EXPECT_TRUE(eng::Log::contains("host: script line 2: play: the host has no board to play"));
 }
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {
