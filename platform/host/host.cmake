@@ -66,6 +66,10 @@ tilecore_strict(tilecore-host)
 cmake_language(DEFER CALL tilecore_host_attach_tests)
 
 function(tilecore_host_attach_tests)
+  # The turn benchmarks play the levels with the host's player.
+  if(TARGET tilecore-bench)
+    target_link_libraries(tilecore-bench PRIVATE tilehost)
+  endif()
   if(NOT TARGET tilecore-tests)
     return()
   endif()
@@ -95,5 +99,5 @@ function(tilecore_host_attach_tests)
       $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable}
       --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
   set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()
