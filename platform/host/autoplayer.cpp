@@ -59,16 +59,20 @@ bool GameBoardProbe::inputReady() {
     return true;
 }
 
-std::string GameBoardProbe::ending() {
+eng::Node* GameBoardProbe::resultPopup() {
     eng::Node* popup = findShallow(eng::Director::instance().getRunningScene(), kPopupSearchDepth, [](eng::Node* n) {
         return isKind(n, "WinLayer") || isKind(n, "LoseLayer");
     });
-    if (popup) return isKind(popup, "WinLayer") ? "win" : "loss";
+    if (popup) return popup;
     GameKernel* k = runningKernel();
-    if (!k) return "";
-    if (k->outOfMovePanel && k->outOfMovePanel->getParent()) return "loss";
-    if (k->gameOver) return "win";
-    return "";
+    if (k && k->outOfMovePanel && k->outOfMovePanel->getParent()) return k->outOfMovePanel;
+    return nullptr;
+}
+
+std::string GameBoardProbe::ending() {
+    if (eng::Node* popup = resultPopup()) return isKind(popup, "WinLayer") ? "win" : "loss";
+    GameKernel* k = runningKernel();
+    return k && k->gameOver ? "win" : "";
 }
 
 std::vector<movefinder::CellSwap> GameBoardProbe::findSwaps() {

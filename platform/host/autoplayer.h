@@ -18,6 +18,7 @@
 
 #include "board/MoveFinder.h"
 #include "engine/geometry.h"
+#include "engine/node.h"
 
 class GameKernel;
 
@@ -41,6 +42,8 @@ public:
     virtual bool inputReady() = 0;
     // "win" or "loss" once the level has reached its end; empty while it goes on.
     virtual std::string ending() = 0;
+    // The popup that shows the level's end (the result, or the out-of-moves offer), or null.
+    virtual eng::Node* resultPopup() = 0;
     virtual std::vector<movefinder::CellSwap> findSwaps() = 0;
     // The world point (design points) of a cell's centre.
     virtual eng::Vec2 cellPoint(int col, int row) = 0;
@@ -55,6 +58,7 @@ public:
     bool present() override;
     bool inputReady() override;
     std::string ending() override;
+    eng::Node* resultPopup() override;
     std::vector<movefinder::CellSwap> findSwaps() override;
     eng::Vec2 cellPoint(int col, int row) override;
     int movesLeft() override;

@@ -201,11 +201,25 @@ bool ScriptRunner::play(const Command& c) {
     case PlayOutcome::InputBack:
         say(out, "> play: %d move%s made, input back\n", made, made == 1 ? "" : "s");
         break;
-    case PlayOutcome::LevelEnded:
+    case PlayOutcome::LevelEnded: {
         say(out, "> play: the level ended in a %s after %d move%s: %d moves left, score %d\n",
             options_.board->ending().c_str(), made, made == 1 ? "" : "s", options_.board->movesLeft(),
             options_.board->score());
+        // A won level shows its popup a moment after the win.
+        const int limit = framesCovering(options_.watchdogSeconds);
+        for (int frame = 0; !options_.board->resultPopup() && frame < limit; ++frame) stepFrames(1);
+        if (eng::Node* popup = options_.board->resultPopup()) {
+            say(out, "> result popup:\n");
+            if (out) {
+                std::fputs(eng::dumpTree(popup).c_str(), out);
+                std::fflush(out);
+            }
+        } else {
+            eng::log("host: script line %d: play: no result popup within %g s of the level's end", c.line,
+                     options_.watchdogSeconds);
+        }
         break;
+    }
     case PlayOutcome::NoBoard:
         eng::log("host: script line %d: play: no level board is running", c.line);
         break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/object.h"
 #include "host/autoplayer.h"
 #include "host/runner.h"
 #include "support/engine_test.h"
@@ -25,6 +26,7 @@ public:
     bool present() override { return true; }
     bool inputReady() override { return settledAt >= 0 && frame() >= settledAt; }
     std::string ending() override { return moves <= endAtMoves ? "win" : ""; }
+    eng::Node* resultPopup() override { return ending().empty() ? nullptr : popup.get(); }
     std::vector<CellSwap> findSwaps() override { return swaps; }
     eng::Vec2 cellPoint(int col, int row) override { return {100.0f * col, 100.0f * row}; }
     int movesLeft() override { return moves; }
@@ -49,6 +51,7 @@ public:
         return buf;
     }
 
+    eng::RefPtr<eng::Node> popup;
     std::vector<CellSwap> swaps = {{1, 2, 1, 3}};
     int moves = 20;
     int endAtMoves = -100;
@@ -142,12 +145,22 @@ TEST_F(AutoPlayTest, ABoardThatNeverTakesInputIsASoftLockBeforeTheFirstMove) {
     EXPECT_THAT(output(), HasSubstr("soft lock: input did not come back within 30 s before the first move\n"));
 }
 
-TEST_F(AutoPlayTest, TheLevelsEndStopsPlayEarlyAndIsReported) {
+TEST_F(AutoPlayTest, TheLevelsEndStopsPlayEarlyAndPrintsTheResultPopup) {
     board.endAtMoves = 18;
+    board.popup = eng::Node::create();
+    board.popup->setName("result");
     run("play 10\n");
     EXPECT_EQ(board.swapsDone, 2);
     EXPECT_FALSE(softLocked);
-    EXPECT_THAT(output(), HasSubstr("> play: the level ended in a win after 2 moves: 18 moves left, score 20\n"));
+    EXPECT_THAT(output(), HasSubstr("> play: the level ended in a win after 2 moves: 18 moves left, score 20\n"
+                                    "> result popup:\n" + eng::dumpTree(board.popup.get())));
+}
+
+TEST_F(AutoPlayTest, AnEndWithoutAPopupIsLoggedAfterTheWatchdogsTime) {
+    board.endAtMoves = 19;
+    run("play 10\n");
+    EXPECT_EQ(FakeBoard::frame() - board.endedFrames[0], kWatchdogFrames);
+    EXPECT_TRUE(eng::Log::contains("host: script line 1: play: no result popup within 30 s of the level's end"));
 }
 
 TEST_F(AutoPlayTest, ABoardWithoutASwapIsLoggedNotLocked) {

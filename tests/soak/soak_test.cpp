@@ -4,14 +4,17 @@
 // longer run is made by hand: TILECORE_SOAK_LEVELS=200 build/dev/tilecore-tests --gtest_filter='Soak*'
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
 #include "app/SpinAnimation.h"
+#include "board/BaseBox.h"
 #include "board/GameKernel.h"
 #include "engine/log.h"
 #include "host/autoplayer.h"
@@ -38,12 +41,33 @@ int levelPlays() {
     return static_cast<int>(n);
 }
 
+constexpr std::size_t kLogLinesShown = 8;  // the tail of the log a soft lock report shows
+
 struct LevelPlay {
     host::PlayOutcome outcome = host::PlayOutcome::NoBoard;
     int moves = 0;
     int unspent = 0;
     std::string ending;
+    std::string state;  // the board's flags and the log's tail, when input did not come back
 };
+
+// What the board looked like when input did not come back.
+std::string lockReport() {
+    std::string text;
+    if (GameKernel* k = host::GameBoardProbe::runningKernel()) {
+        int falling = 0;
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (k->boxes[c][r] && k->boxes[c][r]->moving) ++falling;
+        text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
+                ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
+                ", falling pieces " + std::to_string(falling) + "\n";
+    }
+    const std::vector<std::string> lines = eng::Log::lines();
+    for (std::size_t i = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; i < lines.size(); ++i)
+        text += "  log: " + lines[i] + "\n";
+    return text;
+}
 
 class SoakTest : public test::StandInTest {
 protected:
@@ -66,6 +90,7 @@ protected:
     // One level from a fresh level scene until it ends, its input fails to come back, or the cap.
     LevelPlay playLevel(int level, unsigned seed) {
         std::srand(seed);
+        eng::Log::clear();
         LevelScene::curLevel = level;
         GameScene::g_sceneType = 0;
         runScene(GameScene::createScene());
@@ -79,6 +104,7 @@ protected:
         play.moves = player.movesMade();
         play.unspent = player.unspentSwaps();
         play.ending = probe.ending();
+        if (play.outcome == host::PlayOutcome::SoftLock) play.state = lockReport();
         test::drainHostCalls();
         return play;
     }
@@ -91,6 +117,7 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
     const int plays = levelPlays();
     int ended = 0;
     int moves = 0;
+    int withoutSwap = 0;
     for (int i = 0; i < plays; ++i) {
         const int level = 1 + i % kPackLevels;
         const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
@@ -105,12 +132,14 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
-            << where << ": input did not come back within 30 s after move " << play.moves;
+            << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
+        if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
         moves += play.moves;
     }
-    std::printf("soak: %d level plays, %d moves, %d ended in a win or a loss\n", plays, moves, ended);
+    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d at the move cap\n",
+                plays, moves, ended, withoutSwap, plays - ended - withoutSwap);
 }
 
 }  // namespace
