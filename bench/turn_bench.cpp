@@ -1,12 +1,12 @@
 // What a turn costs in fast-forward: frames stepped without waiting, from the drag of a matching
 // swap to the board handing input back, on the pack's levels as the host's player plays them.
-// BM_Turn times whole turns; BM_CostliestFrame plays a soak-like run and reports its single
-// costliest frame as a counter.
+// BM_Turn times whole turns (thread CPU time); BM_CostliestFrame plays a soak-like run (every pack
+// level with two seeds) and reports its single costliest frame, in microseconds, as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +31,12 @@ constexpr int kPackLevels = 14;
 constexpr int kMoveCap = 60;          // as in the soak: a level not over by then is left
 constexpr int kSoakLevelPlays = 28;   // every pack level with two seeds
 constexpr int64_t kEpoch = 1767225600;  // a fixed wall clock, as in the tests
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A fresh engine on the bundled pack with a temporary writable folder.
 class Session {
@@ -74,13 +80,17 @@ public:
     host::AutoPlayer& player() { return *player_; }
 
     void step() {
-        const auto start = std::chrono::steady_clock::now();
-        eng::Director::instance().step(1);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        costliestFrame = std::max(costliestFrame, seconds);
+        if (!timeFrames) {
+            eng::Director::instance().step(1);
+        } else {
+            const double start = threadCpuSeconds();
+            eng::Director::instance().step(1);
+            costliestFrame = std::max(costliestFrame, threadCpuSeconds() - start);
+        }
         ++frames;
     }
 
+    bool timeFrames = false;  // off where whole turns are timed, so the clock reads stay out of them
     double costliestFrame = 0;
     long frames = 0;
 
@@ -91,40 +101,50 @@ private:
     std::optional<host::AutoPlayer> player_;
 };
 
+// Each iteration is one turn that ends with input back or the level's end, timed in thread CPU
+// time. A turn that locks (or a level left without a swap or at the cap) is not timed: the next
+// level is opened and the turn played there; soft locks are counted.
 void BM_Turn(benchmark::State& state) {
     Session session;
     int level = 0;
-    if (!session.open(level)) {
-        state.SkipWithError("the board never hands input to the player");
-        return;
-    }
+    bool ready = session.open(level);
     long turns = 0;
-    const long framesBefore = session.frames;
+    long turnFrames = 0;
+    int softLocks = 0;
     for (auto _ : state) {
-        const host::PlayOutcome outcome = session.player().playMove();
-        ++turns;
-        if (outcome == host::PlayOutcome::SoftLock) {
-            state.SkipWithError("soft lock");
+        double seconds = -1;
+        for (int tries = 0; seconds < 0 && tries <= kPackLevels; ++tries) {
+            if (!ready || session.player().movesMade() >= kMoveCap) {
+                ready = session.open(++level);
+                continue;
+            }
+            const long frames = session.frames;
+            const double start = threadCpuSeconds();
+            const host::PlayOutcome outcome = session.player().playMove();
+            const double spent = threadCpuSeconds() - start;
+            if (outcome == host::PlayOutcome::InputBack || outcome == host::PlayOutcome::LevelEnded) {
+                seconds = spent;
+                turnFrames += session.frames - frames;
+            }
+            if (outcome == host::PlayOutcome::SoftLock) ++softLocks;
+            ready = outcome == host::PlayOutcome::InputBack;
+        }
+        if (seconds < 0) {
+            state.SkipWithError("no level hands input back after a move");
             return;
         }
-        if (outcome != host::PlayOutcome::InputBack || session.player().movesMade() >= kMoveCap) {
-            state.PauseTiming();
-            int tries = 0;
-            while (!session.open(++level))
-                if (++tries > kPackLevels) {
-                    state.SkipWithError("no level hands input to the player");
-                    return;
-                }
-            state.ResumeTiming();
-        }
+        state.SetIterationTime(seconds);
+        ++turns;
     }
-    state.counters["frames_per_turn"] = static_cast<double>(session.frames - framesBefore) / std::max(1L, turns);
+    state.counters["frames_per_turn"] = static_cast<double>(turnFrames) / static_cast<double>(std::max(1L, turns));
+    state.counters["soft_locks"] = softLocks;
 }
-BENCHMARK(BM_Turn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Turn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CostliestFrame(benchmark::State& state) {
     for (auto _ : state) {
         Session session;
+        session.timeFrames = true;
         int moves = 0;
         int softLocks = 0;
         for (int i = 0; i < kSoakLevelPlays; ++i) {
