@@ -66,7 +66,7 @@ public:
     // A fresh level scene of pack level 1 + i % 14, its seed 1 + i / 14; true when the player may move.
     bool open(int i) {
         const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
-        std::srand(seed);
+        eng::Clock::setManual(kEpoch + seed);  // the level scene seeds the game's generator from the clock
         LevelScene::curLevel = 1 + i % kPackLevels;
         GameScene::g_sceneType = 0;
         eng::Director::instance().replaceScene(GameScene::createScene());

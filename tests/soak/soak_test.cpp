@@ -16,6 +16,7 @@
 #include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
 #include "board/GameKernel.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "host/autoplayer.h"
 #include "host/runner.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int kPackLevels = 14;         // map1 .. map14
-constexpr int kDefaultLevelPlays = 14;  // each pack level once: well under a minute under the sanitizers
+constexpr int kDefaultLevelPlays = 28;  // each pack level with two seeds: seconds under the sanitizers
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
 constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
 
@@ -88,8 +89,9 @@ protected:
     }
 
     // One level from a fresh level scene until it ends, its input fails to come back, or the cap.
+    // The level scene seeds the game's generator from the wall clock, so the seed sets the clock.
     LevelPlay playLevel(int level, unsigned seed) {
-        std::srand(seed);
+        eng::Clock::setManual(test::kTestEpoch + seed);
         eng::Log::clear();
         LevelScene::curLevel = level;
         GameScene::g_sceneType = 0;
@@ -118,6 +120,7 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
     int ended = 0;
     int moves = 0;
     int withoutSwap = 0;
+    int softLocks = 0;
     for (int i = 0; i < plays; ++i) {
         const int level = 1 + i % kPackLevels;
         const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
@@ -136,10 +139,12 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
         if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
+        if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
         moves += play.moves;
     }
-    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d at the move cap\n",
-                plays, moves, ended, withoutSwap, plays - ended - withoutSwap);
+    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d soft locks, "
+                "%d at the move cap\n",
+                plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
 }
 
 }  // namespace
