@@ -72,6 +72,55 @@ constexpr int kJellyStaggerSteps = 10;         // start delays spread over 0..9 
 // Screens narrower than this scale the board down.
 constexpr float kNarrowScreen = 720.0f;        // points
 
+// Swap and turn, seconds unless said.
+constexpr float kSwapSeconds = 0.2f;           // one swap animation, there or back
+constexpr float kSwapPulseSeconds = 0.1f;      // each half of the swap's grow-and-shrink
+constexpr float kSwapPulseScale = 1.25f;
+constexpr float kSwapEaseRate = 2.0f;
+constexpr int kSwapDragPoints = 5;             // a drag must exceed this to swap
+constexpr float kHintSeconds = 4.0f;           // hint timer interval
+constexpr float kIdleSeconds = 10.0f;          // idle animation after the last touch or turn
+constexpr int kIdleMinMoves = 5;               // fewer moves left: the character stays awake
+constexpr float kClearSoundGateSeconds = 0.15f;
+constexpr const char* kHintTimerKey = "showTip";
+constexpr const char* kIdleTimerKey = "updatedog";
+
+// Clear pass.
+constexpr int kPointsPerPiece = 20;            // times (cascade + 1)
+constexpr int kPointsPerCageHit = 50;
+constexpr int kSpentBombTag = 10086;           // a colour bomb a combination used up
+constexpr float kRefillWait = 0.3f;            // after a pass that fires nothing
+constexpr float kColourBombWait = 0.2f;        // added per colour bomb made
+constexpr float kSquareWait = 0.1f;            // added per square made
+constexpr float kSpentBombRemoveSeconds = 0.5f;
+constexpr float kNudgePoints = 10.0f;
+constexpr float kNudgeLegSeconds = 0.15f;
+constexpr int kNudgeMaxIndex = 8;              // rows 9 and 10 are never nudged
+constexpr float kFloorFadeSeconds = 0.3f;
+constexpr float kCageShrinkSeconds = 0.2f;
+
+// Target codes the board reports.
+constexpr int kTargetFloor = 30;               // plus the floor's kind
+constexpr int kTargetPopcornBox = 81;
+constexpr int kTargetSugarCoat = 70;           // plus the piece's colour
+
+// Refill.
+constexpr int kHoleNone = -1;                  // no cell: falls pass over it
+constexpr int kHoleSpawn = -2;                 // a new piece enters the cell below
+constexpr int kHoleBlock = -3;                 // stops falls and the slide's side-column test
+constexpr int kColours = 8;                    // plain colours 1..8
+constexpr int kPercent = 100;                  // the sugar and egg rates are percentages
+constexpr int kDropEgg = 203;                  // "only_203": eggs only
+constexpr int kDropMaxType = 100;              // "only_1".."only_100": that piece type
+// Planning passes before the refill gives up; an ordinary refill needs about one pass per new
+// piece in a column, so this is only reached by levels whose teleports feed each other.
+constexpr int kMaxFillPasses = 500;
+constexpr float kArrowRaise = 20.0f;           // teleport arrows sit this far into their cell
+constexpr float kArrowShowDelay = 2.0f;
+constexpr float kArrowFadeSeconds = 0.3f;
+constexpr int kZArrow = 20;                    // on the board node
+constexpr int kZShadow = 3;                    // the swap shadow on the board node
+
 constexpr int kBigObstacleKind = 5;
 constexpr int kLinkedObstacleSubType = 6;
 

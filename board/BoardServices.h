@@ -15,6 +15,8 @@ namespace board::services {
 
 // A sound effect, through the game's sound switch.
 void playSound(const std::string& file);
+// The clear sound of the n-th cascade of a move.
+void playClearSound(int cascade);
 // The process-wide landing-sound gate of falling pieces.
 bool landingSoundBusy();
 void setLandingSoundBusy(bool busy);

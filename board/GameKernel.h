@@ -122,6 +122,81 @@ public:
     void updateScore(float dt);
     void videoResult(eng::Object* object);
 
+    // ----- swap, clear pass, refill and turn loop -----
+    // Swap: a drag of more than 5 points towards a free neighbour swaps the two pieces in 0.2 s;
+    // a swap without a match swaps back and costs no move, a match spends one. `pickedCell` and
+    // `swapCell` start at (0, 0) and are (-1, -1) only after a touch has ended (or was cancelled,
+    // which counts as ended).
+    void swapCenter(BaseBox* first, BaseBox* second);
+    void resolveSwap(BaseBox* first, BaseBox* second);
+    void spendMove();
+    void updatedog(float dt);
+    // The clear sound, at most once per board::kClearSoundGateSeconds.
+    void playClearSoundGated();
+    // Clear pass: turns the marks of `matchStatus` and `obstacleHit` into board changes. With
+    // `settle` a pass that fires nothing starts the refill after its wait.
+    void doClear(bool settle);
+    void clearFloor(int col, int row);
+    void clearCage(int col, int row);
+    void markObstacle(int col, int row);
+    void dongyidong(int col, int row, int direction);
+    void makeCombine(int col, int row, int status);
+    // Refill: plans every fall in the tables, plays the paths, and after the longest one runs
+    // the turn loop exactly once. Planning gives up after board::kMaxFillPasses passes (logged),
+    // so a level whose teleports feed each other cannot hang the refill. `fill` is true when a
+    // piece entered, even if it could not fall further. A column fed by a one-colour drop code
+    // ("only_3") cascades as long as its new pieces line up; the bonus's random colours end it
+    // once the targets are met.
+    void fillBox();
+    bool fill(int col, int row);
+    bool fillDown(int col, int row);
+    bool fillTpHole(int col, int row);
+    void addNewBox(int col, int row);
+    // Turn loop: the next cascade, or the quiet phases, the judgement and the hand-over.
+    void onBoardSettled();
+    // Built with their own behaviours later; each does the least that keeps a turn going.
+    // `markObstacle()` already marks the neighbours of every clearing cell (status 3 or more) and
+    // `clearObstacle` consumes the mark.
+    // Nothing fires yet: a stripe or bomb on a clearing cell is cleared plain, a colour bomb stays.
+    float doSpecial(float settle);
+    bool matchSuper(BaseBox* first, BaseBox* second);
+    void markObstacle();
+    void clearObstacle(int col, int row);
+    void clearPaoPao(int col, int row);
+    void doSugar(int col, int row);
+    void doGrass();
+    void doOrange();
+    void buildSquare(int col, int row, int type);
+    void boxAction(int type, int col, int row);
+    void floorAction(int kind, int col, int row);
+    void cageAction(int kind, int col, int row);
+    void setBigObjCan();
+    void moveBoard();  // refills after its wait, so a belt level keeps turning
+    bool sprayPopcorn();
+    void doSugarBg();
+    void doRanSe();  // judges the turn and hands the board back, as the dye's own tail will
+    void doPPBg();
+    bool doBigObj();
+    bool doNut();
+    void extendObstacle();
+    void doCar();
+    void doCombo();
+    bool validateBox();  // every board counts as having a move until the search is built
+    void exchangeBox();  // hands the board back as it is until the reshuffle is built
+    void showTip(float dt);
+
+    // ----- provided by level play, placeholder until merged -----
+    void setMove(int n);
+    bool setTarget(int col, int row, int code, eng::Node* node = nullptr);
+    bool checkGame();
+    bool hasSpecial();
+    bool firstFail3Times();
+    void doQuembry();
+    void showGrade();
+    void showToolTip();
+    void useTool(int col, int row);
+    void toolOver();
+
     // Per-cell tables, in declaration order.
     BaseBox* boxes[COLS][ROWS];
     int matchStatus[COLS][ROWS];

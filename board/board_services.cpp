@@ -9,6 +9,7 @@
 namespace board::services {
 
 void playSound(const std::string& file) { AudioUtils::playSound(file.c_str()); }
+void playClearSound(int cascade) { AudioUtils::playClearSound(cascade); }
 
 bool landingSoundBusy() { return AudioUtils::isBuzy; }
 void setLandingSoundBusy(bool busy) { AudioUtils::isBuzy = busy; }

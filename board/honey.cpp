@@ -7,3 +7,4 @@ void GameKernel::grassX(int, int) {}
 void GameKernel::grassY(int, int) {}
 void GameKernel::grassS(int, int) {}
 void GameKernel::matchSquareGrass(int, int, bool) {}
+void GameKernel::doGrass() {}

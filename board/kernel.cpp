@@ -73,6 +73,7 @@ bool GameKernel::init() {
     setClip();
     initUi();
     initListen();
+    initTpHole();
     obstacleUi();
     addTouchListen();
     eng::NotificationCenter::instance().add(

@@ -4,12 +4,14 @@
 #include "board/BoardServices.h"
 #include "board/Cage.h"
 #include "board/GameKernel.h"
+#include "board/Obstacle.h"
 #include "engine/touch_listener.h"
 
 using namespace board;
 
 namespace {
 constexpr int kDragRecordPoints = 4;  // below this in both axes a drag is still a tap
+constexpr int kToolWindmill = 2;
 }
 
 bool GameKernel::onTouchesBegan(const eng::Touch& touch) {
@@ -17,6 +19,25 @@ bool GameKernel::onTouchesBegan(const eng::Touch& touch) {
     if (!canTouch) return false;
     touchStart = boardNode->convertToNodeSpace(touch.location);
     if (bonusTime) return true;
+    if (selectedTool != -1) {
+        for (int c = 0; c < cols; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                BaseBox* piece = boxes[c][r];
+                Obstacle* obstacle = obstacles[c][r];
+                const bool onPiece = piece && piece->getBoxRect().containsPoint(touchStart);
+                const bool onObstacle = !onPiece && obstacle && obstacle->getBoxRect().containsPoint(touchStart);
+                if (!onPiece && !onObstacle) continue;
+                // The windmill only turns pieces that can match.
+                const bool refused = selectedTool == kToolWindmill && (onObstacle || piece->type > kMaxMatchType);
+                if (!refused) {
+                    canTouch = false;
+                    useTool(c, r);
+                    toolOver();
+                }
+                return false;
+            }
+        }
+    }
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rows; ++r) {
             BaseBox* piece = boxes[c][r];
@@ -39,7 +60,6 @@ bool GameKernel::onTouchesBegan(const eng::Touch& touch) {
     return true;
 }
 
-// Records the neighbour a drag points at; the swap itself is started by the swap behaviour.
 void GameKernel::onTouchesMoved(const eng::Touch& touch) {
     if (!canTouch || bonusTime || !isPicked || pickedCell == eng::Vec2(-1, -1)) return;
     const eng::Vec2 p = boardNode->convertToNodeSpace(touch.location);
@@ -62,9 +82,19 @@ void GameKernel::onTouchesMoved(const eng::Touch& touch) {
     BaseBox* neighbour = boxes[c][r];
     if (!neighbour || cages[c][r] || paoPaos[c][r]) return;
     swapCell = eng::Vec2(static_cast<float>(neighbour->col), static_cast<float>(neighbour->row));
+    if (std::abs(dx) <= kSwapDragPoints && std::abs(dy) <= kSwapDragPoints) return;
+    isPicked = false;
+    canTouch = false;
+    unschedule(kHintTimerKey);
+    picked->stopAllActions();
+    picked->setScale(1.0f);
+    picked->setRotation(0.0f);
+    swapCenter(picked, neighbour);
 }
 
 void GameKernel::onTouchesEnded(const eng::Touch&) {
     pickedCell = eng::Vec2(-1, -1);
     swapCell = eng::Vec2(-1, -1);
+    toolOver();
+    scheduleOnce([this](float dt) { updatedog(dt); }, kIdleSeconds, kIdleTimerKey);
 }
