@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
@@ -65,10 +66,16 @@ void ScriptRunner::stepFrames(int frames) {
     eng::Director& director = eng::Director::instance();
     for (int i = 0; i < frames; ++i) {
         director.step(1);
-        if (!options_.fast) {
-            double dt = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : eng::kFrameSeconds;
-            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+        const double dt = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : eng::kFrameSeconds;
+        if (options_.clockFollowsFrames && eng::Clock::isManual()) {
+            clockCarry_ += dt;
+            const auto whole = static_cast<int64_t>(clockCarry_);
+            if (whole > 0) {
+                eng::Clock::advance(whole);
+                clockCarry_ -= static_cast<double>(whole);
+            }
         }
+        if (!options_.fast) std::this_thread::sleep_for(std::chrono::duration<double>(dt));
     }
 }
 

@@ -39,6 +39,8 @@ struct RunnerOptions {
     BoardProbe* board = nullptr;
     // Game time `play` waits for input to come back after a move before it reports a soft lock.
     double watchdogSeconds = kWatchdogSeconds;
+    // The manual wall clock moves on by one second for each second of game time stepped.
+    bool clockFollowsFrames = false;
 };
 
 // The node at `path` in the tree under `root`: the first segment is found anywhere below root
@@ -66,6 +68,7 @@ private:
     RunnerOptions options_;
     InputSink defaultInput_;
     bool softLocked_ = false;
+    double clockCarry_ = 0;  // game time not yet moved onto the manual clock, seconds
 };
 
 }  // namespace host

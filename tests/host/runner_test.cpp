@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "host/runner.h"
 #include "support/engine_test.h"
@@ -121,6 +122,22 @@ TEST_F(ScriptRunnerTest, BackKeyAndTimeAndQuit) {
 }
 
 TEST_F(ScriptRunnerTest, ScriptWithoutQuitReportsSo) { EXPECT_FALSE(play("frames 1\n")); }
+
+TEST_F(ScriptRunnerTest, ASetClockMovesOnWithGameTimeInWholeSeconds) {
+    host::RunnerOptions options;
+    options.fast = true;
+    options.input = &input;
+    options.out = out;
+    options.clockFollowsFrames = true;
+    host::ScriptRunner runner(options);
+    const int32_t start = eng::Clock::now();
+    runner.run(host::parseScript("wait 2.5\n"));
+    EXPECT_EQ(eng::Clock::now(), start + 2);
+    runner.run(host::parseScript("frames 30\n"));
+    EXPECT_EQ(eng::Clock::now(), start + 3);
+    play("wait 5\n");  // without the option the set clock stays
+    EXPECT_EQ(eng::Clock::now(), start + 3);
+}
 
 TEST_F(ScriptRunnerTest, BackgroundAndForegroundReachTheApplication) {
     RecordingApplication app;
