@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
-#include <cmath>
 #include <thread>
 
 #include "engine/application.h"

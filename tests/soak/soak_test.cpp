@@ -63,6 +63,12 @@ std::string lockReport() {
         text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
                 ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
                 ", falling pieces " + std::to_string(falling) + "\n";
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (const BaseBox* b = k->boxes[c][r]; b && b->special > 0)
+                    text += "  special " + std::to_string(b->special) + " on a type " + std::to_string(b->type) +
+                            " piece at column " + std::to_string(c) + ", row " + std::to_string(r) + ", status " +
+                            std::to_string(k->matchStatus[c][r]) + "\n";
     }
     const std::vector<std::string> lines = eng::Log::lines();
     for (std::size_t i = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; i < lines.size(); ++i)
