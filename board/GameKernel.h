@@ -157,7 +157,7 @@ public:
     // Built with their own behaviours later; each does the least that keeps a turn going.
     // `markObstacle()` already marks the neighbours of every clearing cell (status 3 or more) and
     // `clearObstacle` consumes the mark.
-    // Nothing fires yet: a stripe or bomb on a clearing cell is cleared plain, a colour bomb stays.
+    // Nothing fires yet: a special on a clearing cell, colour bombs included, is cleared plain.
     float doSpecial(float settle);
     bool matchSuper(BaseBox* first, BaseBox* second);
     void markObstacle();

@@ -3,8 +3,6 @@
 #include "board/Cage.h"
 #include "board/Floor.h"
 #include "board/GameKernel.h"
-#include "board/Obstacle.h"
-#include "board/PaoPao.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
 #include "engine/easing.h"

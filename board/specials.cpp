@@ -1,6 +1,6 @@
 // Special-piece effects and special combinations. Until their blasts are built a special caught
-// by a clear pass fires as nothing and is cleared like a plain piece, so no special can keep a
-// match alive, and no swap is a combination.
+// by a clear pass, colour bombs included, fires as nothing and is cleared like a plain piece, so
+// no special can keep a match or the end of a level's firing alive, and no swap is a combination.
 #include "board/BaseBox.h"
 #include "board/GameKernel.h"
 
@@ -11,7 +11,7 @@ float GameKernel::doSpecial(float) {
         for (int r = 0; r < rows; ++r) {
             BaseBox* piece = boxes[c][r];
             if (!piece || matchStatus[c][r] != kStatusClear) continue;
-            if (piece->special >= 1 && piece->special <= 3) piece->setSpecial(0);
+            if (piece->special > 0) piece->setSpecial(0);
         }
     }
     return -1.0f;

@@ -162,8 +162,8 @@ TEST_F(ClearPassTest, ASpentColourBombScoresNothingAndGoesHalfASecondLater) {
     EXPECT_EQ(spent->getParent(), nullptr);
 }
 
-// Until specials fire, a stripe or bomb on a clearing cell goes like a plain piece; a colour
-// bomb stays.
+// Until specials fire, a special on a clearing cell goes like a plain piece, so the end of a
+// level that fires the leftover specials always runs out of them.
 TEST_F(ClearPassTest, SpecialsOnClearingCellsUntilTheyFire) {
     GameKernel* k = load("layers");
     ASSERT_NE(k, nullptr);
@@ -172,7 +172,8 @@ TEST_F(ClearPassTest, SpecialsOnClearingCellsUntilTheyFire) {
     k->boxes[3][2]->setSpecial(4);
     mark(k, {{1, 2}, {2, 2}, {3, 2}});
     k->doClear(false);
-    EXPECT_EQ(picture(k)[0], "1..B");
+    EXPECT_EQ(picture(k)[0], "1...");
+    EXPECT_EQ(k->score, 3 * 20);
 }
 
 TEST_F(ClearPassTest, NeighbourHitsMarkBoxPiecesNextToAClearingCell) {

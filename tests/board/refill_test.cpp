@@ -173,7 +173,7 @@ TEST_F(RefillTest, TeleportsThatFeedEachOtherStopThePlanningWithOneLogLine) {
 TEST_F(RefillTest, TeleportArrowsMarkEntriesAndExits) {
     const std::string base = "ani/sanjiaojiantou/sanjiaojiantou";
     eng::ArmatureRegistry::instance().addFiles(base + "0.png", base + "0.plist", base + ".ExportJson");
-    GameKernel* k = load("teleport");
+    GameKernel* k = loadFile(fixturePath("levels/road_teleport.tmx"), kPlainLevel);
     ASSERT_NE(k, nullptr);
     int arrows = 0;
     for (const eng::Node* child : k->boardNode->getChildren()) {

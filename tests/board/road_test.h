@@ -18,12 +18,21 @@ protected:
         BoardTest::TearDown();
     }
 
-    // The level road_<name>.tmx, with input given to the player.
+    // The level road_<name>.tmx, as a level without a tutorial, with input given to the player
+    // once the level-start intro (which swallows touches while it shows) is over.
     GameKernel* load(const std::string& name) {
-        GameKernel* k = loadFile(fixturePath("levels/road_" + name + ".tmx"));
-        if (k) k->canTouch = true;
+        GameKernel* k = loadFile(fixturePath("levels/road_" + name + ".tmx"), kPlainLevel);
+        if (k) startPlay(k);
         return k;
     }
+    void startPlay(GameKernel* k) {
+        stepSeconds(kIntroSeconds);
+        eng::Log::clear();
+        k->canTouch = true;
+    }
+
+    static constexpr int kPlainLevel = 5;
+    static constexpr double kIntroSeconds = 3.1;
 
     // The next new pieces in the order they enter, for levels without sugar or eggs whose spawn
     // weights are 10 for colours 1 to 5: each entry draws the sugar-and-egg roll, then its colour.

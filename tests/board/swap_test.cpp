@@ -60,6 +60,16 @@ TEST_F(SwapTest, ASwapWithAMatchSpendsOneMoveClearsAndGivesInputBack) {
         }
 }
 
+TEST_F(SwapTest, WhenBothSwappedPiecesMatchBothMatchesClear) {
+    GameKernel* k = load("swap");
+    ASSERT_NE(k, nullptr);
+    k->boxes[1][1]->setType(2, true);  // middle row 2 2 1 4: the piece coming up completes it
+    dragCells(k, 2, 1, 2, 0);
+    stepSeconds(0.25);
+    EXPECT_EQ(k->moves, 19);
+    EXPECT_EQ(k->score, 6 * 20);
+}
+
 TEST_F(SwapTest, DragDistancesAndDirections) {
     struct Case {
         int dx, dy;
@@ -149,6 +159,7 @@ TEST_F(SwapTest, TheIdleAnimationNeedsInputFiveMovesAndNoBonus) {
     for (const Case& c : cases) {
         GameKernel* k = load("swap");
         ASSERT_NE(k, nullptr);
+        k->girl = nullptr;
         k->updatedog(0);
         EXPECT_FALSE(k->dogSleeping) << "no character, no idle animation";
         k->girl = eng::SkeletonAnimation::createWithData(SpinAnimation::getInstance()->getSkeletonData("girl"));

@@ -110,13 +110,16 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
         eng::Random::seed(static_cast<unsigned>(level));
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;
-        k->canTouch = true;
+        startPlay(k);
         for (int move = 0; move < kMovesPerLevel; ++move) {
             int c, r, tc, tr;
             if (!findSwap(k, c, r, tc, tr)) break;
             const int before = k->moves;
             dragCells(k, c, r, tc, tr);
-            ASSERT_TRUE(waitForInput(k, 30)) << "level " << level << " move " << move;
+            const bool back = waitForInput(k, 30);
+            if (!back && (k->bonusTime || k->gameOver)) break;  // the level is won
+            ASSERT_TRUE(back) << "level " << level << " move " << move << " moves left " << k->moves
+                              << " left " << k->targetLeft[0];
             EXPECT_EQ(k->moves, before - 1) << "level " << level << " move " << move;
         }
     }
