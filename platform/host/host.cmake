@@ -100,5 +100,5 @@ function(tilecore_host_attach_tests)
       $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
       --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
   set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|could not|cleared a Java exception|no node|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()
