@@ -66,6 +66,10 @@ tilecore_strict(tilecore-host)
 cmake_language(DEFER CALL tilecore_host_attach_tests)
 
 function(tilecore_host_attach_tests)
+  # The turn benchmarks play the levels with the host's player.
+  if(TARGET tilecore-bench)
+    target_link_libraries(tilecore-bench PRIVATE tilehost)
+  endif()
   if(NOT TARGET tilecore-tests)
     return()
   endif()
@@ -88,12 +92,13 @@ function(tilecore_host_attach_tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
   # The whole host, as the run command starts it: the demo script must play without a complaint.
-  # It starts on an empty writable folder, as a first run after installation does.
+  # It starts on an empty writable folder, as a first run after installation does, on a set clock
+  # so every run plays the same boards.
   set(demo_writable ${CMAKE_BINARY_DIR}/demo-writable)
   add_test(NAME host.demo_script
     COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
-      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable}
+      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
       --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
   set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()

@@ -2,12 +2,16 @@
 // calls the library's native entry once, launches the application and runs the frame loop while
 // it plays an input script (see README.md in this folder).
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -29,6 +33,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitStartFailed = 1;
+constexpr int kExitSoftLock = 3;  // a `play` saw input not come back
 // Without a script the loop runs until a signal asks it to stop; it checks this often.
 constexpr int kFramesPerSignalCheck = 1;
 
@@ -42,16 +47,20 @@ struct Arguments {
     std::string assets;
     std::string writable;
     std::string classPath = buildpaths::kStandInsClassPath;
+    std::optional<int64_t> clock;  // a set wall clock that moves with game time
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: tilecore-host [--fast] [--script FILE] [--assets DIR] [--writable DIR] [--classpath PATH]\n"
+                 "                     [--clock EPOCH]\n"
                  "  --fast       step frames as fast as possible instead of in real time\n"
                  "  --script     play an input script, then quit (without one: run until interrupted)\n"
                  "  --assets     the asset folder (default: the bundled assets/)\n"
                  "  --writable   the writable folder for the save file and settings (default: /tmp/)\n"
-                 "  --classpath  the Java class path (default: the built stand-ins)\n");
+                 "  --classpath  the Java class path (default: the built stand-ins)\n"
+                 "  --clock      start the wall clock at EPOCH seconds (UTC) and move it with game time,\n"
+                 "               so a run can be repeated (default: the real clock)\n");
 }
 
 bool parseArguments(int argc, char** argv, Arguments& args) {
@@ -67,6 +76,15 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         else if (a == "--assets") { if (!value(args.assets)) return false; }
         else if (a == "--writable") { if (!value(args.writable)) return false; }
         else if (a == "--classpath") { if (!value(args.classPath)) return false; }
+        else if (a == "--clock") {
+            std::string text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long long epoch = std::strtoll(text.c_str(), &end, 10);
+            if (errno != 0 || end == text.c_str() || *end != '\0' || epoch < 0) return false;
+            args.clock = epoch;
+        }
         else return false;
     }
     return true;
@@ -116,6 +134,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     eng::Log::setEcho(true);
+    if (args.clock) eng::Clock::setManual(*args.clock);
     eng::FileUtils::setAssetRoot(args.assets.empty() ? std::string(buildpaths::kSourceDir) + "/assets" : args.assets);
     if (!args.writable.empty()) eng::FileUtils::setWritablePath(args.writable);
 
@@ -133,9 +152,12 @@ int main(int argc, char** argv) {
 
     host::RunnerOptions options;
     options.fast = args.fast;
+    options.clockFollowsFrames = args.clock.has_value();
     options.fireCallback = host::fireHostCallback;
     options.drainHostCalls = host::drainHostCalls;
     options.restart = [env] { return restart(env); };
+    host::GameBoardProbe board;
+    options.board = &board;
     host::ScriptRunner runner(options);
     if (script) {
         runner.run(*script);
@@ -147,5 +169,5 @@ int main(int argc, char** argv) {
 
     callNativeExit();
     eng::Director::instance().reset();
-    return kExitOk;
+    return runner.softLocked() ? kExitSoftLock : kExitOk;
 }

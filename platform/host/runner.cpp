@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
-#include <cmath>
 #include <thread>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
@@ -21,12 +21,6 @@ eng::Node* findAnywhere(eng::Node* node, const std::string& name) {
         if (eng::Node* found = findAnywhere(child, name)) return found;
     }
     return nullptr;
-}
-
-int framesFor(double seconds) {
-    double dt = eng::Director::instance().getAnimationInterval();
-    if (dt <= 0) dt = eng::kFrameSeconds;
-    return static_cast<int>(std::ceil(seconds / dt - 1e-9));
 }
 
 void say(std::FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -71,10 +65,16 @@ void ScriptRunner::stepFrames(int frames) {
     eng::Director& director = eng::Director::instance();
     for (int i = 0; i < frames; ++i) {
         director.step(1);
-        if (!options_.fast) {
-            double dt = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : eng::kFrameSeconds;
-            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+        const double dt = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : eng::kFrameSeconds;
+        if (options_.clockFollowsFrames && eng::Clock::isManual()) {
+            clockCarry_ += dt;
+            const auto whole = static_cast<int64_t>(clockCarry_);
+            if (whole > 0) {
+                eng::Clock::advance(whole);
+                clockCarry_ -= static_cast<double>(whole);
+            }
         }
+        if (!options_.fast) std::this_thread::sleep_for(std::chrono::duration<double>(dt));
     }
 }
 
@@ -89,7 +89,7 @@ bool ScriptRunner::execute(const Command& c) {
     std::FILE* out = options_.out;
     switch (c.kind) {
     case CommandKind::Wait:
-        stepFrames(framesFor(c.seconds));
+        stepFrames(framesCovering(c.seconds));
         break;
     case CommandKind::Frames:
         stepFrames(c.frames);
@@ -107,21 +107,15 @@ bool ScriptRunner::execute(const Command& c) {
         input().touchEnded(centre);
         break;
     }
-    case CommandKind::Drag: {
+    case CommandKind::Drag:
         say(out, "> drag (%.1f, %.1f) -> (%.1f, %.1f)\n", c.from.x, c.from.y, c.to.x, c.to.y);
-        int steps = std::max(1, framesFor(c.seconds));
-        input().touchBegan(c.from);
-        for (int i = 1; i <= steps; ++i) {
-            stepFrames(1);
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            input().touchMoved({c.from.x + (c.to.x - c.from.x) * t, c.from.y + (c.to.y - c.from.y) * t});
-        }
-        input().touchEnded(c.to);
+        dragAlong(input(), [this] { stepFrames(1); }, c.from, c.to, c.seconds);
         break;
-    }
     case CommandKind::DragCells:
-        eng::log("host: script line %d: drag-cells is not yet available", c.line);
+        dragCells(c);
         break;
+    case CommandKind::Play:
+        return play(c);
     case CommandKind::Back:
         say(out, "> back\n");
         input().keyReleased(eng::kKeyBack);
@@ -172,6 +166,81 @@ bool ScriptRunner::execute(const Command& c) {
     case CommandKind::Quit:
         say(out, "> quit\n");
         return false;
+    }
+    return true;
+}
+
+void ScriptRunner::dragCells(const Command& c) {
+    const int row = c.cells[0], col = c.cells[1], toRow = c.cells[2], toCol = c.cells[3];
+    if (!options_.board || !options_.board->present()) {
+        eng::log("host: script line %d: drag-cells: no level board is running", c.line);
+        return;
+    }
+    const eng::Vec2 from = options_.board->cellPoint(col, row);
+    const eng::Vec2 to = options_.board->cellPoint(toCol, toRow);
+    say(options_.out, "> drag-cells (%d, %d) -> (%d, %d)\n", row, col, toRow, toCol);
+    dragAlong(input(), [this] { stepFrames(1); }, from, to, kDefaultDragSeconds);
+}
+
+bool ScriptRunner::play(const Command& c) {
+    std::FILE* out = options_.out;
+    if (!options_.board) {
+        eng::log("host: script line %d: play: the host has no board to play", c.line);
+        return true;
+    }
+    say(out, "> play %d\n", c.frames);
+    AutoPlayOptions playOptions;
+    playOptions.watchdogSeconds = options_.watchdogSeconds;
+    playOptions.seed = c.seed;
+    AutoPlayer player(*options_.board, input(), [this] { stepFrames(1); }, playOptions);
+    PlayOutcome outcome = player.waitForInput();
+    while (outcome == PlayOutcome::InputBack && player.movesMade() < c.frames) {
+        outcome = player.playMove();
+        if (outcome == PlayOutcome::InputBack || outcome == PlayOutcome::LevelEnded) {
+            const movefinder::CellSwap& s = player.lastSwap();
+            say(out, "  move %d: (%d, %d) -> (%d, %d), %d moves left, score %d\n", player.movesMade(), s.row, s.col,
+                s.toRow, s.toCol, options_.board->movesLeft(), options_.board->score());
+        }
+    }
+    const int made = player.movesMade();
+    switch (outcome) {
+    case PlayOutcome::InputBack:
+        say(out, "> play: %d move%s made, input back\n", made, made == 1 ? "" : "s");
+        break;
+    case PlayOutcome::LevelEnded: {
+        say(out, "> play: the level ended in a %s after %d move%s: %d moves left, score %d\n",
+            options_.board->ending().c_str(), made, made == 1 ? "" : "s", options_.board->movesLeft(),
+            options_.board->score());
+        // A won level shows its popup a moment after the win.
+        const int limit = framesCovering(options_.watchdogSeconds);
+        for (int frame = 0; !options_.board->resultPopup() && frame < limit; ++frame) stepFrames(1);
+        if (eng::Node* popup = options_.board->resultPopup()) {
+            say(out, "> result popup:\n");
+            if (out) {
+                std::fputs(eng::dumpTree(popup).c_str(), out);
+                std::fflush(out);
+            }
+        } else {
+            eng::log("host: script line %d: play: no result popup within %g s of the level's end", c.line,
+                     options_.watchdogSeconds);
+        }
+        break;
+    }
+    case PlayOutcome::NoBoard:
+        eng::log("host: script line %d: play: no level board is running", c.line);
+        break;
+    case PlayOutcome::NoSwap:
+        eng::log("host: script line %d: play: no swap makes a match after move %d", c.line, made);
+        break;
+    case PlayOutcome::SoftLock: {
+        char when[64];
+        if (made == 0) std::snprintf(when, sizeof when, "before the first move");
+        else std::snprintf(when, sizeof when, "after move %d", made);
+        say(out, "soft lock: input did not come back within %g s %s\n", options_.watchdogSeconds, when);
+        eng::log("host: soft lock: input did not come back within %g s %s", options_.watchdogSeconds, when);
+        softLocked_ = true;
+        return false;
+    }
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "host/autoplayer.h"
 #include "host/script.h"
 
 namespace host {
@@ -34,6 +35,12 @@ struct RunnerOptions {
     std::function<std::vector<std::string>()> drainHostCalls;
     // Ends the application and starts it again as a new process would; false when it failed.
     std::function<bool()> restart;
+    // The running level's board, for `play` and `drag-cells`; null: both are logged and skipped.
+    BoardProbe* board = nullptr;
+    // Game time `play` waits for input to come back after a move before it reports a soft lock.
+    double watchdogSeconds = kWatchdogSeconds;
+    // The manual wall clock moves on by one second for each second of game time stepped.
+    bool clockFollowsFrames = false;
 };
 
 // The node at `path` in the tree under `root`: the first segment is found anywhere below root
@@ -44,18 +51,24 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(RunnerOptions options);
 
-    // Runs the commands in order; true when the script ended with quit.
+    // Runs the commands in order; true when the script ended with quit (or a soft lock stopped it).
     bool run(const Script& script);
-    // One command; false when it was quit.
+    // One command; false when it was quit or a soft lock ends the script.
     bool execute(const Command& command);
     // Steps frames of the director's frame interval, pacing them in real time unless fast.
     void stepFrames(int frames);
+    // A `play` found input not coming back; the host exits with a failure.
+    bool softLocked() const { return softLocked_; }
 
 private:
     InputSink& input();
+    bool play(const Command& command);
+    void dragCells(const Command& command);
 
     RunnerOptions options_;
     InputSink defaultInput_;
+    bool softLocked_ = false;
+    double clockCarry_ = 0;  // game time not yet moved onto the manual clock, seconds
 };
 
 }  // namespace host

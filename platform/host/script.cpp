@@ -85,7 +85,27 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
         c.seconds = w.size() == 6 ? *v[4] : kDefaultDragSeconds;
         if (c.seconds < 0) return "drag takes seconds >= 0";
     } else if (verb == "drag-cells") {
+        if (!needArgs(4)) return "drag-cells takes r1 c1 r2 c2";
+        for (int i = 0; i < 4; ++i) {
+            auto n = toInt(w[1 + i]);
+            if (!n || *n < 0) return "drag-cells takes rows and columns >= 0";
+            c.cells[i] = *n;
+        }
+        if (std::abs(c.cells[0] - c.cells[2]) + std::abs(c.cells[1] - c.cells[3]) != 1)
+            return "drag-cells takes two neighbouring cells";
         c.kind = CommandKind::DragCells;
+    } else if (verb == "play") {
+        if (w.size() != 2 && w.size() != 3) return "play takes a move count and an optional seed";
+        auto n = toInt(w[1]);
+        if (!n || *n < 0) return "play takes a move count >= 0";
+        c.frames = *n;
+        c.seed = kDefaultPlaySeed;
+        if (w.size() == 3) {
+            auto seed = toInt(w[2]);
+            if (!seed || *seed < 0) return "play takes a seed >= 0";
+            c.seed = static_cast<unsigned>(*seed);
+        }
+        c.kind = CommandKind::Play;
     } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "dump" || verb == "quit" ||
                verb == "calls" || verb == "restart") {
         if (!needArgs(0)) return verb + " takes no arguments";

@@ -21,7 +21,7 @@ struct CallbackRequest {
 };
 
 enum class CommandKind {
-    Wait, Frames, Tap, Drag, DragCells, Back, Background, Foreground, Callback, Dump, Echo, Quit, Calls, Restart
+    Wait, Frames, Tap, Drag, DragCells, Play, Back, Background, Foreground, Callback, Dump, Echo, Quit, Calls, Restart
 };
 
 struct Command {
@@ -29,7 +29,9 @@ struct Command {
     int line = 0;
     std::string source;     // the line as written, comment removed
     double seconds = 0;     // wait, drag
-    int frames = 0;         // frames
+    int frames = 0;         // frames; play: moves
+    unsigned seed = 1;      // play: the seed of the swap choice
+    int cells[4] = {};      // drag-cells: row, column of the piece, then of its neighbour
     std::string target;     // tap: name path; echo: text
     eng::Vec2 from, to;     // drag
     CallbackRequest callback;
@@ -42,6 +44,8 @@ struct Script {
 
 // How long a drag takes unless the line says otherwise.
 inline constexpr double kDefaultDragSeconds = 0.25;
+// The seed `play` draws its swaps with unless the line gives one.
+inline constexpr unsigned kDefaultPlaySeed = 1;
 
 // Lines that cannot be read are logged (one line each, with their number) and left out.
 Script parseScript(std::string_view text);

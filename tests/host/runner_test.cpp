@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "host/runner.h"
 #include "support/engine_test.h"
@@ -122,6 +123,22 @@ TEST_F(ScriptRunnerTest, BackKeyAndTimeAndQuit) {
 
 TEST_F(ScriptRunnerTest, ScriptWithoutQuitReportsSo) { EXPECT_FALSE(play("frames 1\n")); }
 
+TEST_F(ScriptRunnerTest, ASetClockMovesOnWithGameTimeInWholeSeconds) {
+    host::RunnerOptions options;
+    options.fast = true;
+    options.input = &input;
+    options.out = out;
+    options.clockFollowsFrames = true;
+    host::ScriptRunner runner(options);
+    const int32_t start = eng::Clock::now();
+    runner.run(host::parseScript("wait 2.5\n"));
+    EXPECT_EQ(eng::Clock::now(), start + 2);
+    runner.run(host::parseScript("frames 30\n"));
+    EXPECT_EQ(eng::Clock::now(), start + 3);
+    play("wait 5\n");  // without the option the set clock stays
+    EXPECT_EQ(eng::Clock::now(), start + 3);
+}
+
 TEST_F(ScriptRunnerTest, BackgroundAndForegroundReachTheApplication) {
     RecordingApplication app;
     play("background\nforeground\n");
@@ -138,10 +155,11 @@ TEST_F(ScriptRunnerTest, CallbacksGoToTheSender) {
     EXPECT_THAT(fired, ElementsAre("ad", "video thread"));
 }
 
-TEST_F(ScriptRunnerTest, DragCellsIsReservedAndOnlyLogged) {
-    play("drag-cells 0 0 0 1\n");
+TEST_F(ScriptRunnerTest, CellDragsAndPlayWithoutABoardAreLoggedAndTouchNothing) {
+    play("drag-cells 0 0 0 1\nplay 3\n");
     EXPECT_TRUE(input.events.empty());
-    EXPECT_TRUE(eng::Log::contains("host: script line 1: drag-cells is not yet available"));
+    EXPECT_TRUE(eng::Log::contains("host: script line 1: drag-cells: no level board is running"));
+    EXPECT_TRUE(eng::Log::contains("host: script line 2: play: the host has no board to play"));
 }
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -81,6 +82,8 @@ TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
         "tap",           "tap a b",        "drag 1 2 3",        "drag 1 2 3 x",   "back now",
         "callback",      "callback video 1", "callback ad 1",   "callback fax 1", "callback social x",
         "callback date 99999999999",
+        "play",          "play many",      "play -1",           "play 3 x",       "play 1 2 3",
+        "drag-cells 0 0 0", "drag-cells 0 0 1 1", "drag-cells 0 0 0 0", "drag-cells -1 0 0 0",
     };
     std::string text;
     for (const char* line : bad) text += std::string(line) + "\n";
@@ -91,6 +94,19 @@ TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
     EXPECT_EQ(s.commands[0].kind, CommandKind::Quit);
     EXPECT_EQ(eng::Log::lines().size(), std::size(bad));
     EXPECT_TRUE(eng::Log::containsSubstring("host: script line 1 skipped: unknown command jump"));
+}
+
+TEST(HostScript, ReadsPlayAndCellDrags) {
+    host::Script s = parseScript("play 12\nplay 0 7\ndrag-cells 2 3 2 4\n");
+    ASSERT_EQ(s.rejectedLines, 0);
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Play);
+    EXPECT_EQ(s.commands[0].frames, 12);
+    EXPECT_EQ(s.commands[0].seed, host::kDefaultPlaySeed);
+    EXPECT_EQ(s.commands[1].frames, 0);
+    EXPECT_EQ(s.commands[1].seed, 7u);
+    EXPECT_EQ(s.commands[2].kind, CommandKind::DragCells);
+    EXPECT_THAT(s.commands[2].cells, ::testing::ElementsAre(2, 3, 2, 4));
 }
 
 TEST(HostScript, MissingFileGivesNothing) {

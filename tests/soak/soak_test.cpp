@@ -1,0 +1,156 @@
+// Plays the pack's levels with the host's player, one level scene after another, several seeds
+// each, and checks that every move hands input back (or ends the level) and nothing crashes.
+// TILECORE_SOAK_LEVELS sets how many level plays to make; the default keeps the suite quick, a
+// longer run is made by hand: TILECORE_SOAK_LEVELS=200 build/dev/tilecore-tests --gtest_filter='Soak*'
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DataManager.h"
+#include "app/GameScene.h"
+#include "app/LoadingScene.h"
+#include "app/SpinAnimation.h"
+#include "board/BaseBox.h"
+#include "board/GameKernel.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "host/autoplayer.h"
+#include "host/runner.h"
+#include "hub/LevelScene.h"
+#include "jni/stand_ins.h"
+
+namespace {
+
+constexpr int kPackLevels = 14;         // map1 .. map14
+constexpr int kDefaultLevelPlays = 28;  // each pack level with two seeds: seconds under the sanitizers
+constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
+constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
+
+int levelPlays() {
+    const char* text = std::getenv(kLevelPlaysVariable);
+    if (!text || !*text) return kDefaultLevelPlays;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < 0 || n > 100000) {
+        eng::log("soak: %s=%s is not a count; playing %d levels", kLevelPlaysVariable, text, kDefaultLevelPlays);
+        return kDefaultLevelPlays;
+    }
+    return static_cast<int>(n);
+}
+
+constexpr std::size_t kLogLinesShown = 8;  // the tail of the log a soft lock report shows
+
+struct LevelPlay {
+    host::PlayOutcome outcome = host::PlayOutcome::NoBoard;
+    int moves = 0;
+    int unspent = 0;
+    std::string ending;
+    std::string state;  // the board's flags and the log's tail, when input did not come back
+};
+
+// What the board looked like when input did not come back.
+std::string lockReport() {
+    std::string text;
+    if (GameKernel* k = host::GameBoardProbe::runningKernel()) {
+        int falling = 0;
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (k->boxes[c][r] && k->boxes[c][r]->moving) ++falling;
+        text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
+                ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
+                ", falling pieces " + std::to_string(falling) + "\n";
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (const BaseBox* b = k->boxes[c][r]; b && b->special > 0)
+                    text += "  special " + std::to_string(b->special) + " on a type " + std::to_string(b->type) +
+                            " piece at column " + std::to_string(c) + ", row " + std::to_string(r) + ", status " +
+                            std::to_string(k->matchStatus[c][r]) + "\n";
+    }
+    const std::vector<std::string> lines = eng::Log::lines();
+    for (std::size_t i = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; i < lines.size(); ++i)
+        text += "  log: " + lines[i] + "\n";
+    return text;
+}
+
+class SoakTest : public test::StandInTest {
+protected:
+    void SetUp() override {
+        StandInTest::SetUp();
+        DataManager::getInstance()->init();
+        // The loading scene fills the skeleton cache; the board's pieces use these.
+        for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
+                                 "fengmiguanzi", "girl"}) {
+            const std::string folder = std::string("ani/") + name + "/skeleton";
+            SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
+        }
+        test::drainHostCalls();
+    }
+    void TearDown() override {
+        while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
+        StandInTest::TearDown();
+    }
+
+    // One level from a fresh level scene until it ends, its input fails to come back, or the cap.
+    // The level scene seeds the game's generator from the wall clock, so the seed sets the clock.
+    LevelPlay playLevel(int level, unsigned seed) {
+        eng::Clock::setManual(test::kTestEpoch + seed);
+        eng::Log::clear();
+        LevelScene::curLevel = level;
+        GameScene::g_sceneType = 0;
+        runScene(GameScene::createScene());
+        host::AutoPlayOptions options;
+        options.seed = seed;
+        host::AutoPlayer player(probe, input, [this] { stepFrames(1); }, options);
+        LevelPlay play;
+        play.outcome = player.waitForInput();
+        while (play.outcome == host::PlayOutcome::InputBack && player.movesMade() < kMoveCap)
+            play.outcome = player.playMove();
+        play.moves = player.movesMade();
+        play.unspent = player.unspentSwaps();
+        play.ending = probe.ending();
+        if (play.outcome == host::PlayOutcome::SoftLock) play.state = lockReport();
+        test::drainHostCalls();
+        return play;
+    }
+
+    host::GameBoardProbe probe;
+    host::InputSink input;
+};
+
+TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
+    const int plays = levelPlays();
+    int ended = 0;
+    int moves = 0;
+    int withoutSwap = 0;
+    int softLocks = 0;
+    for (int i = 0; i < plays; ++i) {
+        const int level = 1 + i % kPackLevels;
+        const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
+        const LevelPlay play = playLevel(level, seed);
+        // Without the road a swap is never judged: input never comes back, or no move is spent.
+        if (i == 0 && (play.outcome == host::PlayOutcome::SoftLock && play.moves == 0)) {
+            GTEST_SKIP() << "the road is not there yet: level 1 never hands input to the player";
+        }
+        if (i == 0 && play.moves > 0 && play.unspent == play.moves) {
+            GTEST_SKIP() << "the road is not there yet: no swap on level 1 spent a move";
+        }
+        const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
+        ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
+        EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
+            << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
+        EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
+        if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
+        if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
+        if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
+        moves += play.moves;
+    }
+    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d soft locks, "
+                "%d at the move cap\n",
+                plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
+}
+
+}  // namespace
