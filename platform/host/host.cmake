@@ -99,9 +99,6 @@ function(tilecore_host_attach_tests)
     COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
       $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
       --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
-  # A level 1 that never hands input to the player is a build without the road or the level rules
-  # yet: skipped, as the soak test does. A soft lock after a move fails.
   set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    SKIP_REGULAR_EXPRESSION "soft lock: input did not come back within [0-9]+ s before the first move"
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()

@@ -131,13 +131,6 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         const int level = 1 + i % kPackLevels;
         const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
         const LevelPlay play = playLevel(level, seed);
-        // Without the road a swap is never judged: input never comes back, or no move is spent.
-        if (i == 0 && (play.outcome == host::PlayOutcome::SoftLock && play.moves == 0)) {
-            GTEST_SKIP() << "the road is not there yet: level 1 never hands input to the player";
-        }
-        if (i == 0 && play.moves > 0 && play.unspent == play.moves) {
-            GTEST_SKIP() << "the road is not there yet: no swap on level 1 spent a move";
-        }
         const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
