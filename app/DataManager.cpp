@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/SettingsKeys.h"
+#include "app/ResetDiscardedInstance.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-DataManager* g_instance = nullptr;
+ResetDiscardedInstance<DataManager> g_instance;
 
 constexpr int kToolCount = 6;         // three in-level tools, then three pre-level boosters
 constexpr int kMaxDigit = 9;          // a life kind or costume value is one decimal digit
@@ -83,18 +84,7 @@ std::optional<eng::JsonDocument> parseObjectFile(const std::string& path) {
 }  // namespace
 
 DataManager* DataManager::getInstance() {
-    if (!g_instance) {
-        static bool hookAdded = false;
-        if (!hookAdded) {
-            hookAdded = true;
-            eng::Director::instance().addResetHook([] {
-                delete g_instance;
-                g_instance = nullptr;
-            });
-        }
-        g_instance = new DataManager();
-    }
-    return g_instance;
+    return g_instance.get([] { return new DataManager(); });
 }
 
 void DataManager::init() {

@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "app/DataManager.h"
+#include "app/ResetDiscardedInstance.h"
 #include "engine/director.h"
 
 namespace {
 
-PropSystem* g_instance = nullptr;
+ResetDiscardedInstance<PropSystem> g_instance;
 
 void addCount(int32_t& count, int n) {
     if (count == -1) {
@@ -29,18 +30,7 @@ void addCount(int32_t& count, int n) {
 }  // namespace
 
 PropSystem* PropSystem::getInstance() {
-    if (!g_instance) {
-        static bool hookAdded = false;
-        if (!hookAdded) {
-            hookAdded = true;
-            eng::Director::instance().addResetHook([] {
-                delete g_instance;
-                g_instance = nullptr;
-            });
-        }
-        g_instance = new PropSystem();
-    }
-    return g_instance;
+    return g_instance.get([] { return new PropSystem(); });
 }
 
 PropSystem::PropSystem() {
