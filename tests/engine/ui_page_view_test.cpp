@@ -38,13 +38,13 @@ protected:
         view_->addEventListener([this](eng::Node*, ui::ScrollEventType t) { events_.push_back(static_cast<int>(t)); });
     }
     float innerX() const { return view_->getInnerContainerPosition().x; }
-    // A vertical list on page 0, the window from y 400 to 800 over eight 100-high items, each with
-    // a button at its centre; it shows its top (item 0, the button at (360, 750)).
-    ui::ListView* listOnFirstPage() {
+    // A vertical list on page 0, the window from y 400 to 800 over `items` 100-high items, each
+    // with a button at its centre; it shows its top (item 0, the button at (360, 750)).
+    ui::ListView* listOnFirstPage(int items = 8) {
         ui::ListView* list = ui::ListView::create();
         list->setContentSize({kW, 400});
         list->setPosition(0, 400);
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < items; ++i) {
             ui::Layout* item = ui::Layout::create();
             item->setContentSize({kW, 100});
             ui::Button* b = ui::Button::create("ui/btn.png");
@@ -237,6 +237,7 @@ struct ListDrag {
     std::vector<Vec2> path;  // began, moves, ended at the last point
     int page;                // the page shown once the turn has run
     float listTravel;        // how far the list's content went up
+    int items = 8;           // 4 or fewer fit the window: nothing to scroll
 };
 
 void PrintTo(const ListDrag& d, std::ostream* os) { *os << d.what; }
@@ -244,7 +245,7 @@ void PrintTo(const ListDrag& d, std::ostream* os) { *os << d.what; }
 class PageViewListDragTest : public PageViewTest, public ::testing::WithParamInterface<ListDrag> {};
 
 TEST_P(PageViewListDragTest, AListThatScrollsKeepsItsTouchAndASidewaysSwipeStillTurnsThePage) {
-    ui::ListView* list = listOnFirstPage();
+    ui::ListView* list = listOnFirstPage(GetParam().items);
     float top = list->getInnerContainerPosition().y;
     const std::vector<Vec2>& path = GetParam().path;
     touchBegin(path.front().x, path.front().y);
@@ -264,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListDrag{"on the list: up, then drifting sideways",
                  {{360, 600}, {362, 620}, {300, 640}, {100, 650}, {20, 650}}, 0, 50},
         ListDrag{"on the list: sideways with a little jitter", {{600, 600}, {560, 603}, {400, 605}, {100, 606}}, 1, 0},
-        ListDrag{"on a button: sideways", {{360, 750}, {340, 752}, {200, 752}, {60, 752}}, 1, 0}));
+        ListDrag{"on a button: sideways", {{360, 750}, {340, 752}, {200, 752}, {60, 752}}, 1, 0},
+        ListDrag{"on a list with nothing to scroll: up, then sideways",
+                 {{600, 600}, {602, 620}, {540, 640}, {300, 650}, {100, 650}}, 1, 0, 2}));
 
 TEST_F(PageViewTest, AListThatStartsSwallowingOnceItScrollsTakesADiagonalDragFromThePageView) {
     // The life-case page: the list lets touches through to the page view until it has scrolled
