@@ -7,9 +7,9 @@
 // past that the view takes it (Widget::takeTouchFrom), the widget reports cancelled and the
 // view scrolls. Travel across the axis never takes a touch, so a vertical list on a horizontal
 // page view keeps its vertical drags and gives up the sideways ones. A view never takes a touch
-// from a view inside it that holds a drag past kScrollCancelDistance along its own axis: a list
-// scrolled up and down keeps its touch however far the finger drifts sideways, while a sideways
-// swipe that began on the list still turns the page.
+// from a view inside it that has room to scroll and holds a drag past kScrollCancelDistance
+// along its own axis: a list dragged up or down keeps its touch however far the finger then
+// drifts sideways, while a sideways swipe that began on the list still turns the page.
 //
 // Lookups: the content lives on the inner container, so a name or tag that none of the view's own
 // children carries is looked up among the inner container's (a page view finds "Panel_2", and a
