@@ -26,7 +26,7 @@ bool isEnd(double t) { return t == 0.0 || t == 1.0; }
 
 double in(double t, double rate) { return isEnd(t) ? t : signedPow(t, rate); }
 
-double out(double t, double rate) { return isEnd(t) ? t : 1.0 - signedPow(1.0 - t, rate); }
+double out(double t, double rate) { return isEnd(t) ? t : signedPow(t, 1.0 / rate); }
 
 double inOut(double t, double rate) {
     if (isEnd(t)) return t;

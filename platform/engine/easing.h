@@ -11,7 +11,12 @@
 namespace eng {
 
 namespace easing {
-// Power curves: t^rate and its mirror images. Safe for t outside 0..1 (eases nest).
+// Power curves, safe for t outside 0..1 (eases nest):
+// - in: t^rate;
+// - out: t^(1/rate), the rate-based ease-out that 2D engines conventionally give, and the one the
+//   game's eased-out moves were tuned against (at rate 2 a swap is 71 % of the way at half time).
+//   It is not the mirror of `in` (1 - (1 - t)^rate, 75 % at half time);
+// - inOut: (2t)^rate / 2 on the first half, mirrored on the second.
 double in(double t, double rate);
 double out(double t, double rate);
 double inOut(double t, double rate);

@@ -148,12 +148,29 @@ void EventDispatcher::touchBegan(const Vec2& point) {
 }
 
 void EventDispatcher::deliver(TouchHandler handler) {
+    const uint64_t serial = touchSerial_;
     std::vector<RefPtr<TouchListener>> targets = claimers_;
     for (RefPtr<TouchListener>& l : targets) {
         if (!hasClaim(l.get()) || !isActive(*l)) continue;
         const auto& fn = (*l).*handler;
         if (fn) fn(touch_);
+        if (!touchDown_ || touchSerial_ != serial) return;
+        // Read after the handler, as at began; a claimer a container took the touch from has
+        // lost its claim and stops nothing.
+        if (hasClaim(l.get()) && isActive(*l) && l->isSwallowTouches()) {
+            cancelClaimsAfter(l.get());
+            return;
+        }
     }
+}
+
+void EventDispatcher::cancelClaimsAfter(const TouchListener* swallower) {
+    auto it = std::find(claimers_.begin(), claimers_.end(), swallower);
+    if (it == claimers_.end() || it + 1 == claimers_.end()) return;
+    std::vector<RefPtr<TouchListener>> cut(it + 1, claimers_.end());
+    claimers_.erase(it + 1, claimers_.end());
+    for (RefPtr<TouchListener>& l : cut)
+        if (isActive(*l) && l->onCancelled) l->onCancelled(touch_);
 }
 
 void EventDispatcher::finish(TouchHandler handler, const Vec2& point) {
@@ -164,10 +181,12 @@ void EventDispatcher::finish(TouchHandler handler, const Vec2& point) {
     claimers_.clear();
     touchDown_ = false;
     const Touch last = touch_;
+    bool swallowed = false;
     for (RefPtr<TouchListener>& l : targets) {
         if (!isActive(*l)) continue;
-        const auto& fn = (*l).*handler;
+        const auto& fn = swallowed ? l->onCancelled : (*l).*handler;
         if (fn) fn(last);
+        if (isActive(*l) && l->isSwallowTouches()) swallowed = true;
     }
 }
 

@@ -17,6 +17,13 @@
 //   the other claimers carry on. Likewise a claimer whose node stops running is skipped.
 // - A scroll container may take over a touch a child has claimed: claimCurrentTouch adds it as
 //   a claimer, cancelClaim tells the child "cancelled" and drops it (see Widget::takeTouchFrom).
+//   The container goes after every claimer: it was never offered the touch, so whatever
+//   claimed it stands before it in the order of offers.
+// - Swallowing holds for the whole touch, read after each handler as at began: when a claimer
+//   swallows after its moved handler (a list that starts swallowing once it scrolls), the
+//   claimers after it get "cancelled" at once and nothing more of the touch; when it swallows
+//   after its ended handler, those after it get "cancelled" instead of "ended". A claimer that
+//   has lost its claim (taken over) or is no longer active stops nothing.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +78,7 @@ private:
     using TouchHandler = std::function<void(const Touch&)> TouchListener::*;
     void deliver(TouchHandler handler);
     void finish(TouchHandler handler, const Vec2& point);
+    void cancelClaimsAfter(const TouchListener* swallower);
 
     std::unordered_map<const Node*, std::vector<RefPtr<TouchListener>>> touchListeners_;
     std::unordered_map<const Node*, std::vector<RefPtr<KeyboardListener>>> keyListeners_;

@@ -40,9 +40,10 @@ public:
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     Node* getParent() const { return parent_; }
-    // Direct children only; the first match in drawing order wins.
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    // Direct children only; the first match in drawing order wins. Virtual so that a node whose
+    // content sits on an inner node (a scroll view's pages and items) can look there too.
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
     // Children in drawing order: ascending z, equal z in order of arrival.

@@ -45,6 +45,21 @@ bool ParticleSystem::init(const std::string& plistPath) {
     return true;
 }
 
+void ParticleSystem::setTexturePath(const std::string& path) {
+    texturePath_ = path;
+    if (texture_ && texture_->getPath() != path) texture_.reset();
+}
+
+void ParticleSystem::setTexture(Texture* texture) {
+    if (!texture) {
+        log("ParticleSystem: null texture ignored; %s keeps %s", sourceFile_.c_str(),
+            texturePath_.empty() ? "no picture" : texturePath_.c_str());
+        return;
+    }
+    texture_ = texture;
+    texturePath_ = texture->getPath();
+}
+
 void ParticleSystem::resetSystem() {
     active_ = true;
     finished_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/texture.h"
 
 namespace eng {
 
@@ -35,8 +36,14 @@ public:
     double getElapsed() const { return elapsed_; }
 
     // Only the path is kept; whether a picture exists is the texture cache's business.
-    void setTexturePath(const std::string& path) { texturePath_ = path; }
+    void setTexturePath(const std::string& path);
     const std::string& getTexturePath() const { return texturePath_; }
+    // A picture the caller already holds (from the texture cache): kept, and its path becomes
+    // the texture path. A null texture (a picture the cache did not find) is logged and changes
+    // nothing.
+    void setTexture(Texture* texture);
+    // The texture given by setTexture; null when only a path is known.
+    Texture* getTexture() const { return texture_.get(); }
 
     // Removes the system from its parent on the frame it finishes.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
@@ -66,6 +73,7 @@ public:
 private:
     std::string sourceFile_;
     std::string texturePath_;
+    RefPtr<Texture> texture_;
     float duration_ = kParticleDurationInfinite;
     float life_ = kDefaultLife;
     float lifeVar_ = 0.0f;

@@ -4,6 +4,13 @@
 // root runs it; a root that is cleaned up stops it for good. It never finishes by itself, so
 // one timeline plays range after range.
 //
+// Being one of the root's actions, it also stops with Node::stopAllActions on the root: the range
+// under way goes no further and none of its frame-end callbacks fire, "close" among them, so a
+// popup that stops its root's actions and then plays its closing frames is never removed. The
+// stop also drops the action manager's reference, which is the last one unless the caller holds
+// its own. Stop the root's other actions one by one, or hold a reference and run the timeline on
+// the root again before playing.
+//
 // Timing: kTimelineFramesPerSecond frames a second unless the file says otherwise. After
 // play(start, end), frame f of the range ends (f - start) / fps seconds later, checked at each
 // frame step with the kTimeEpsilon rule of action.h; the start frame ends at the first step

@@ -21,8 +21,9 @@ struct Touch {
 
 // `onBegan` returns true to claim the touch; only claimers get its moved, ended and cancelled
 // calls. A claimer that swallows keeps the touch from every listener offered after it. The flag
-// is read after `onBegan` returns, so a handler may decide per touch (a mask over a hole stops
-// swallowing for touches inside the hole).
+// is read after each of its handlers returns, so a handler may decide per touch (a mask over a
+// hole stops swallowing for touches inside the hole) or during one: switched on in a moved
+// handler, it takes the rest of the touch from the claimers after it, which are cancelled.
 class TouchListener : public Object {
 public:
     static TouchListener* create();

@@ -108,6 +108,26 @@ Node* copyOne(const Node* n) {
         copyWidget(from, *to);
         return to;
     }
+    if (kind == typeid(Label)) {
+        auto& from = static_cast<const Label&>(*n);
+        Label* to = from.isBitmapFont()
+                        ? Label::createWithBMFont(from.getBMFontFilePath(), from.getString(),
+                                                  from.getHorizontalAlignment())
+                        : Label::createWithTTF(from.getString(), from.getFontFile(), from.getFontSize(),
+                                               from.getDimensions(), from.getHorizontalAlignment(),
+                                               from.getVerticalAlignment());
+        if (!to) return nullptr;
+        to->setVerticalAlignment(from.getVerticalAlignment());
+        if (from.isBitmapFont()) to->setDimensions(from.getDimensions().width, from.getDimensions().height);
+        // Only a line height set on purpose is copied, so the copy keeps following its font size.
+        float automatic = (from.isBitmapFont() ? kBitmapFontNominalSize : from.getFontSize()) *
+                          kDefaultLineHeightPerFontSize;
+        if (from.getLineHeight() != automatic) to->setLineHeight(from.getLineHeight());
+        to->setTextColor(from.getTextColor());
+        if (from.isOutlineEnabled()) to->enableOutline(from.getOutlineColor(), from.getOutlineWidth());
+        copyNode(from, *to, false);
+        return to;
+    }
     if (kind == typeid(Sprite)) {
         auto& from = static_cast<const Sprite&>(*n);
         Sprite* to = Sprite::create();

@@ -5,8 +5,9 @@
 // the list out again at once and keeps the content's leading end (top, or left) where it was,
 // clamped to the new scroll range; a new list shows its leading end.
 //
-// The item model is a template the list copies (a deep clone keeping names, pictures, sizes
-// and the widget flags; touch callbacks are not copied).
+// The item model is a template the list copies (a deep clone keeping names, pictures, texts,
+// labels, sizes and the widget flags; touch callbacks are not copied, and skeletons, armatures
+// and particle systems are left out: add them to each item after copying, see ui_clone.h).
 #pragma once
 
 #include <vector>

@@ -45,6 +45,40 @@ bool PageView::init() {
 
 void PageView::addPage(Layout* page) { insertPage(page, static_cast<int>(pages_.size())); }
 
+Layout* PageView::asNewPage(Node* child) const {
+    auto* page = dynamic_cast<Layout*>(child);
+    if (!page || page == getInnerContainer() || dynamic_cast<ScrollContainer*>(child)) return nullptr;
+    return page;
+}
+
+void PageView::addChild(Node* child, int localZOrder) {
+    Layout* page = asNewPage(child);
+    if (!page) {
+        ScrollContainer::addChild(child, localZOrder);
+        return;
+    }
+    if (!page->getParent()) page->setLocalZOrder(localZOrder);
+    addPage(page);
+}
+
+void PageView::addChild(Node* child, int localZOrder, int tag) {
+    if (!asNewPage(child)) {
+        ScrollContainer::addChild(child, localZOrder, tag);
+        return;
+    }
+    if (!child->getParent()) child->setTag(tag);
+    addChild(child, localZOrder);
+}
+
+void PageView::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!asNewPage(child)) {
+        ScrollContainer::addChild(child, localZOrder, name);
+        return;
+    }
+    if (!child->getParent()) child->setName(name);
+    addChild(child, localZOrder);
+}
+
 void PageView::insertPage(Layout* page, int index) {
     if (!page) {
         log("PageView: null page ignored");

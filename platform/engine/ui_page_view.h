@@ -10,6 +10,7 @@
 //   returns to the page it started from. Either way the view counts as turned.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/ui_scroll_container.h"
@@ -28,6 +29,12 @@ public:
     // The page takes the view's size and goes after the others; a page that already has a
     // parent is refused (logged).
     void addPage(Layout* page);
+    // A panel added as a child becomes the last page (its z-order, tag or name as given); any
+    // other node, a scroll view included, stays a child of the view itself.
+    using ScrollContainer::addChild;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
     void insertPage(Layout* page, int index);
     void removePageAtIndex(int index);
     void removeAllPages();
@@ -55,6 +62,8 @@ protected:
 private:
     class TurnAction;
     void relayout();
+    // `child` as a page to add, or null when it is no page (or is the inner container itself).
+    Layout* asNewPage(Node* child) const;
     int shownPage() const { return current_ < 0 ? 0 : current_; }
     float pageX(int index) const { return -static_cast<float>(index) * getContentSize().width; }
     void startTurn(int index);

@@ -57,6 +57,21 @@ Vec2 ScrollContainer::clampInner(const Vec2& p) const {
     return {std::clamp(p.x, lo.x, 0.0f), std::clamp(p.y, lo.y, 0.0f)};
 }
 
+Node* ScrollContainer::getChildByName(const std::string& name) const {
+    if (Node* own = Layout::getChildByName(name)) return own;
+    return inner_ ? inner_->getChildByName(name) : nullptr;
+}
+
+Node* ScrollContainer::getChildByTag(int tag) const {
+    if (Node* own = Layout::getChildByTag(tag)) return own;
+    return inner_ ? inner_->getChildByTag(tag) : nullptr;
+}
+
+void ScrollContainer::removeChild(Node* child, bool cleanup) {
+    if (child && inner_ && child->getParent() == inner_.get()) inner_->removeChild(child, cleanup);
+    else Layout::removeChild(child, cleanup);
+}
+
 void ScrollContainer::setInnerContainerPosition(const Vec2& position) { inner_->setPosition(clampInner(position)); }
 
 void ScrollContainer::setInnerSize(const Size& size) { inner_->setContentSize(size); }
@@ -73,6 +88,7 @@ void ScrollContainer::beginDrag(const Vec2& touchStart) {
     onDragStarted();
     dragging_ = true;
     began_ = false;
+    pastCancelDistance_ = false;
     dragTouchStart_ = touchStart;
     dragInnerStart_ = inner_->getPosition();
 }
@@ -80,6 +96,7 @@ void ScrollContainer::beginDrag(const Vec2& touchStart) {
 void ScrollContainer::dragTo(const Vec2& location) {
     if (!dragging_) return;
     Vec2 delta = location - dragTouchStart_;
+    if (std::fabs(alongAxis(delta)) > kScrollCancelDistance) pastCancelDistance_ = true;
     Vec2 along = direction_ == ScrollDirection::Vertical ? Vec2(0, delta.y) : Vec2(delta.x, 0);
     Vec2 before = inner_->getPosition();
     Vec2 after = clampInner(dragInnerStart_ + along);
@@ -107,6 +124,7 @@ void ScrollContainer::dragTo(const Vec2& location) {
 void ScrollContainer::endDrag() {
     if (!dragging_) return;
     dragging_ = false;
+    pastCancelDistance_ = false;
     bool moved = began_;
     began_ = false;
     if (moved) emitScroll(ScrollEventType::ScrollingEnded);
@@ -128,10 +146,23 @@ void ScrollContainer::onTouchEvent(TouchEventType type, const Touch& touch) {
     }
 }
 
+bool ScrollContainer::keepsDrag(const Touch& touch) const {
+    if (!dragging_ || !isPressed()) return false;
+    float room = alongAxis(minInnerPosition());
+    if (room == 0.0f) return false;  // nothing to scroll: the drag is free for the views around
+    return pastCancelDistance_ || std::fabs(alongAxis(touch.location - dragTouchStart_)) > kScrollCancelDistance;
+}
+
+bool ScrollContainer::innerViewKeepsDrag(const Widget* sender, const Touch& touch) const {
+    for (const Node* n = sender; n && n != this; n = n->getParent())
+        if (auto* view = dynamic_cast<const ScrollContainer*>(n); view && view->keepsDrag(touch)) return true;
+    return false;
+}
+
 void ScrollContainer::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
     if (type == TouchEventType::Moved && sender != this && !isPressed() && isTouchEnabled() && isEnabled() &&
         std::fabs(alongAxis(touch.location - touch.startLocation)) > kScrollCancelDistance &&
-        takeTouchFrom(sender)) {
+        !innerViewKeepsDrag(sender, touch) && takeTouchFrom(sender)) {
         beginDrag(touch.startLocation);
         dragTo(touch.location);
         return;

@@ -6,7 +6,14 @@
 // that widget's while the finger travels at most kScrollCancelDistance along the view's axis;
 // past that the view takes it (Widget::takeTouchFrom), the widget reports cancelled and the
 // view scrolls. Travel across the axis never takes a touch, so a vertical list on a horizontal
-// page view keeps its vertical drags and gives up the sideways ones.
+// page view keeps its vertical drags and gives up the sideways ones. A view never takes a touch
+// from a view inside it that has room to scroll and holds a drag past kScrollCancelDistance
+// along its own axis: a list dragged up or down keeps its touch however far the finger then
+// drifts sideways, while a sideways swipe that began on the list still turns the page.
+//
+// Lookups: the content lives on the inner container, so a name or tag that none of the view's own
+// children carries is looked up among the inner container's (a page view finds "Panel_2", and a
+// path through the view reaches into its pages), and removing such a child removes it from there.
 //
 // Decisions: the content follows the finger one to one and stops at the ends (no inertia, no
 // bounce). Scroll events report drags only:
@@ -62,6 +69,14 @@ public:
     void addEventListener(ScrollCallback callback) { scrollCallback_ = std::move(callback); }
 
     bool isDragging() const { return dragging_; }
+    // Holds a drag that has gone further than kScrollCancelDistance along the axis (the move in
+    // `touch` counted) in a view that can scroll: no view around it takes that touch.
+    bool keepsDrag(const Touch& touch) const;
+
+    using Layout::getChildByName;
+    Node* getChildByName(const std::string& name) const override;
+    Node* getChildByTag(int tag) const override;
+    void removeChild(Node* child, bool cleanup = true) override;
 
 protected:
     void setDirectionInternal(ScrollDirection direction) { direction_ = direction; }
@@ -88,6 +103,8 @@ private:
     void beginDrag(const Vec2& touchStart);
     void dragTo(const Vec2& location);
     void endDrag();
+    // A view from `sender` up to this one (excluded) keeps its drag.
+    bool innerViewKeepsDrag(const Widget* sender, const Touch& touch) const;
 
     RefPtr<Layout> inner_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
@@ -97,6 +114,7 @@ private:
 
     bool dragging_ = false;
     bool began_ = false;
+    bool pastCancelDistance_ = false;  // this drag has gone that far along the axis
     Vec2 dragTouchStart_;
     Vec2 dragInnerStart_;
 };

@@ -9,7 +9,8 @@
 // Scroll containers: each touch event of a widget is first passed up to the nearest widget
 // ancestor's interceptTouchEvent (unless propagation is off). A container that sees a drag go
 // further than kScrollCancelDistance takes the touch over with takeTouchFrom: the child reports
-// cancelled and the rest of the touch goes to the container.
+// cancelled and the rest of the touch goes to the container (ui_scroll_container.h says when a
+// scroll view does).
 #pragma once
 
 #include <functional>

@@ -23,7 +23,7 @@ struct Curve {
 const std::vector<Curve>& curves() {
     static const std::vector<Curve> all = {
         {"in 2", [](double t) { return easing::in(t, 2); }, 0.0625, false},
-        {"out 2", [](double t) { return easing::out(t, 2); }, 0.4375, false},
+        {"out 2", [](double t) { return easing::out(t, 2); }, 0.5, false},
         {"in-out 2", [](double t) { return easing::inOut(t, 2); }, 0.125, false},
         {"back-in", easing::backIn, -0.0641365625, true},
         {"back-out", easing::backOut, 0.8174096875, true},
@@ -60,6 +60,14 @@ TEST(Easing, CurvesStayDefinedOutsideZeroToOneBecauseEasesNest) {
     EXPECT_GT(easing::out(1.5, 1.5), 1.0);
 }
 
+TEST(Easing, EaseOutWithARateIsTheRootOfProgress) {
+    struct Case { double t, rate, expected; };
+    for (Case c : {Case{0.5, 2, 0.7071067811865476}, Case{0.5, 1.2, 0.5612310241546865}, Case{0.64, 2, 0.8},
+                   Case{0.5, 1, 0.5}, Case{0.125, 3, 0.5}}) {
+        EXPECT_NEAR(easing::out(c.t, c.rate), c.expected, 1e-12) << c.t << " at rate " << c.rate;
+    }
+}
+
 class EaseActionTest : public test::EngineTest {};
 
 TEST_F(EaseActionTest, AnEaseKeepsTheDurationAndFeedsEasedProgress) {
@@ -75,6 +83,17 @@ TEST_F(EaseActionTest, AnEaseKeepsTheDurationAndFeedsEasedProgress) {
     stepFrames(30);
     EXPECT_EQ(n->getPositionX(), 100.0f);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(EaseActionTest, AnEaseOutMoveIsSeventyOnePercentThereAtHalfTime) {
+    eng::Node* layer = runEmptyScene();
+    eng::Node* n = eng::Node::create();
+    layer->addChild(n);
+    n->runAction(eng::EaseOut::create(eng::MoveBy::create(0.2, {100, 0}), 2.0f));
+    stepFrames(6);
+    EXPECT_NEAR(n->getPositionX(), 70.71f, 1e-2);
+    stepFrames(6);
+    EXPECT_EQ(n->getPositionX(), 100.0f);
 }
 
 TEST_F(EaseActionTest, ABackOutScaleOvershootsAndSettlesOnItsEnd) {

@@ -150,6 +150,73 @@ TEST_F(InputTest, ASwallowChangeInsideBeganAppliesToThatTouch) {
     EXPECT_EQ(log, (Events{"mask:began", "mask:ended"}));
 }
 
+struct LateSwallowCase {
+    const char* what;
+    // Switches the top listener's swallowing on: 'm' in its first moved handler, 'b' between the
+    // two moves (outside any handler), 'e' in its ended handler; 'B' switches the bottom one's.
+    char when;
+    Events expected;
+};
+
+TEST_F(InputTest, ASwallowSwitchedOnDuringATouchCutsOffTheClaimersAfterIt) {
+    const std::vector<LateSwallowCase> cases = {
+        {"in a moved handler: the rest are cancelled at once and get nothing more", 'm',
+         {"top:began", "bottom:began", "top:moved", "bottom:cancelled", "top:moved", "top:ended"}},
+        {"between two moves: read at the next move", 'b',
+         {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:moved", "bottom:cancelled", "top:ended"}},
+        {"in the ended handler: the rest are cancelled, not ended", 'e',
+         {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:moved", "bottom:moved", "top:ended",
+          "bottom:cancelled"}},
+        {"by the last claimer: nobody is after it", 'B',
+         {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:moved", "bottom:moved", "top:ended",
+          "bottom:ended"}},
+    };
+    for (const LateSwallowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Layer* layer = runEmptyScene();
+        Events log;
+        TouchListener* bottom = listen(child(layer, "bottom"), log);
+        TouchListener* top = listen(child(layer, "top", 1), log);
+        if (c.when == 'm' || c.when == 'e') {
+            auto& handler = c.when == 'm' ? top->onMoved : top->onEnded;
+            const std::string phase = c.when == 'm' ? "top:moved" : "top:ended";
+            handler = [&log, top, phase](const Touch&) {
+                log.push_back(phase);
+                top->setSwallowTouches(true);
+            };
+        }
+        touchBegin(5, 5);
+        touchMove(6, 6);
+        if (c.when == 'b') top->setSwallowTouches(true);
+        if (c.when == 'B') bottom->setSwallowTouches(true);
+        touchMove(7, 7);
+        touchEnd(7, 7);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(InputTest, AContainerThatTakesOverASwallowingClaimIsNotCutOffByIt) {
+    // The item swallows; the scroll container it hands the touch to is appended as a claimer and
+    // swallows too. Neither cuts off the map listener claimed before them, and the item, which
+    // no longer holds the touch, cuts off nothing.
+    eng::Layer* layer = runEmptyScene();
+    Events log;
+    TouchListener* scroller = listen(child(layer, "scroller"), log, false, true);
+    TouchListener* item = listen(child(layer, "item", 1), log, true, true);
+    listen(child(layer, "map", 2), log);
+    item->onMoved = [&](const Touch&) {
+        log.push_back("item:moved");
+        EXPECT_TRUE(events().claimCurrentTouch(scroller));
+        events().cancelClaim(item);
+    };
+    touchBegin(1, 1);
+    touchMove(20, 1);
+    touchMove(40, 1);
+    touchEnd(40, 1);
+    EXPECT_EQ(log, (Events{"map:began", "item:began", "map:moved", "item:moved", "item:cancelled", "map:moved",
+                           "scroller:moved", "map:ended", "scroller:ended"}));
+}
+
 TEST_F(InputTest, OneTouchAtATime) {
     eng::Layer* layer = runEmptyScene();
     Events log;

@@ -1,6 +1,7 @@
 #include "engine/particle.h"
 
 #include "engine/action.h"
+#include "engine/texture.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -56,6 +57,26 @@ TEST_F(ParticleTest, ReadsItsSettings) {
     p->setTexturePath("lizi/jelly111.png");
     EXPECT_EQ(p->getPositionType(), ParticleSystem::PositionType::Relative);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 5.0f);
+    EXPECT_EQ(p->getTexturePath(), "lizi/jelly111.png");
+}
+
+TEST_F(ParticleTest, TakesATextureFromTheCacheAndKeepsItsPictureWhenTheCacheHasNone) {
+    eng::TextureCache::instance().registerPicture("ani/danxiao/s1_box3.png", {32, 32});
+    ParticleSystem* p = burst();
+    EXPECT_EQ(p->getTexture(), nullptr) << "a file names its picture by path only";
+    eng::Texture* box = eng::TextureCache::instance().addImage("ani/danxiao/s1_box3.png");
+    p->setTexture(box);
+    EXPECT_EQ(p->getTexture(), box);
+    EXPECT_EQ(p->getTexturePath(), "ani/danxiao/s1_box3.png");
+    EXPECT_NE(eng::dumpTree(p).find("texture=ani/danxiao/s1_box3.png"), std::string::npos);
+
+    eng::Log::clear();
+    p->setTexture(eng::TextureCache::instance().find("ani/danxiao/none.png"));
+    EXPECT_EQ(p->getTexture(), box);
+    EXPECT_EQ(eng::Log::lines().size(), 1u);
+
+    p->setTexturePath("lizi/jelly111.png");
+    EXPECT_EQ(p->getTexture(), nullptr) << "a new path drops the old picture";
     EXPECT_EQ(p->getTexturePath(), "lizi/jelly111.png");
 }
 

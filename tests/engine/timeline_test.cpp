@@ -124,6 +124,23 @@ TEST_F(TimelineTest, DiesWithItsRoot) {
     EXPECT_EQ(keep->getTarget(), nullptr);
 }
 
+TEST_F(TimelineTest, StoppingEveryActionOfTheRootStopsTheTimelineAndItsCloseCallback) {
+    record(30, "close");
+    eng::RefPtr<Timeline> keep(timeline_);  // the manager's reference goes with the stop
+    timeline_->play(0, 30);
+    stepFrames(10);
+    root_->stopAllActions();
+    EXPECT_EQ(timeline_->getTarget(), nullptr);
+    timeline_->play(0, 30);
+    stepFrames(60);
+    EXPECT_TRUE(fired_.empty()) << "no longer stepped, however often it is played";
+
+    root_->runAction(timeline_);
+    timeline_->play(0, 30);
+    stepFrames(31);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"close@30"}));
+}
+
 TEST_F(TimelineTest, OneLongStepReportsEveryFrameInOrder) {
     record(1, "a");
     record(2, "b");

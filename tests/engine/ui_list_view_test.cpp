@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/log.h"
+#include "engine/particle.h"
 #include "engine/texture.h"
 #include "engine/ui_button.h"
 #include "engine/ui_clone.h"
@@ -79,6 +81,59 @@ TEST_F(ListViewTest, ModelCopiesAreDeepAndKeepNamesPicturesAndSizes) {
     EXPECT_EQ(go->getPosition(), Vec2(350, 50));
     EXPECT_TRUE(go->isTouchEnabled());
     EXPECT_EQ(copy->getChildByName<ui::Text>("Text_1")->getString(), "Chapter");
+}
+
+TEST_F(ListViewTest, ModelCopiesKeepLabelsWholeAndLeaveAnimatedNodesOut) {
+    ui::Layout* m = model();
+    eng::Label* count = eng::Label::createWithTTF("x3", "fonts/GROBOLD.ttf", 32, {200, 0},
+                                                  eng::TextHAlignment::CENTER, eng::TextVAlignment::BOTTOM);
+    count->enableOutline({165, 42, 42, 255}, 3);
+    count->setLineHeight(50);
+    count->setTextColor({255, 255, 0, 255});
+    count->setPosition(40, 20);
+    m->addChild(count, 25, "count");
+    m->addChild(eng::Label::createWithBMFont("fonts/levelbtn.fnt", "12"), 0, "level");
+    m->addChild(eng::ParticleSystem::create(fixturePath("content/burst.plist")), 3, "sparkle");
+
+    auto* copy = dynamic_cast<ui::Layout*>(ui::cloneNode(m));
+    ASSERT_NE(copy, nullptr);
+    auto* label = copy->getChildByName<eng::Label>("count");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label, count);
+    EXPECT_EQ(label->getString(), "x3");
+    EXPECT_EQ(label->getFontFile(), "fonts/GROBOLD.ttf");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 32);
+    EXPECT_EQ(label->getDimensions(), Size(200, 0));
+    EXPECT_EQ(label->getHorizontalAlignment(), eng::TextHAlignment::CENTER);
+    EXPECT_EQ(label->getVerticalAlignment(), eng::TextVAlignment::BOTTOM);
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 50);
+    EXPECT_TRUE(label->isOutlineEnabled());
+    EXPECT_EQ(label->getOutlineWidth(), 3);
+    EXPECT_EQ(label->getOutlineColor().g, 42);
+    EXPECT_EQ(label->getTextColor().b, 0);
+    EXPECT_EQ(label->getContentSize(), count->getContentSize());
+    EXPECT_EQ(label->getPosition(), Vec2(40, 20));
+    EXPECT_EQ(label->getLocalZOrder(), 25);
+    auto* level = copy->getChildByName<eng::Label>("level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->isBitmapFont());
+    EXPECT_EQ(level->getBMFontFilePath(), "fonts/levelbtn.fnt");
+    EXPECT_EQ(level->getContentSize(), Size(32, 38.4f));
+
+    EXPECT_EQ(copy->getChildByName("sparkle"), nullptr);
+    EXPECT_TRUE(eng::Log::contains("UI copy: a ParticleSystem (\"sparkle\") cannot be copied; left out"));
+}
+
+TEST_F(ListViewTest, ItemsAreFoundByNameAndTagThroughTheList) {
+    fill(3);
+    list_->getItem(1)->setName("Panel_1");
+    list_->getItem(2)->setTag(42);
+    list_->setName("ListView");
+    EXPECT_EQ(list_->getChildByName("Panel_1"), list_->getItem(1));
+    EXPECT_EQ(list_->getChildByTag(42), list_->getItem(2));
+    EXPECT_EQ(ui::findChildByPath(layer_, {"ListView", "Panel_1", "go"}), list_->getItem(1)->getChildByName("go"));
+    list_->removeChildByName("Panel_1");
+    EXPECT_EQ(list_->getItems().size(), 2u);
 }
 
 TEST_F(ListViewTest, PushInsertAtZeroGetAndRemoveAll) {
