@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "app/LoadingScene.h"
+#include "app/shell_test.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "host/launch.h"
-#include "jni/stand_ins.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -43,19 +43,13 @@ TEST_F(ApplicationTest, FrameRateSetters) {
 }
 
 // The host drives the game's own delegate, as a phone's activity would.
-class HostLaunchTest : public test::StandInTest {
+class HostLaunchTest : public test::ShellTest {
 protected:
     void TearDown() override {
         host::endApplication();
-        StandInTest::TearDown();
+        ShellTest::TearDown();
     }
-    LoadingScene* bootScene() {
-        eng::Scene* scene = director().getRunningScene();
-        if (!scene) return nullptr;
-        for (eng::Node* child : scene->getChildren())
-            if (auto* boot = dynamic_cast<LoadingScene*>(child)) return boot;
-        return nullptr;
-    }
+    LoadingScene* bootScene() { return screen<LoadingScene>(); }
 };
 
 TEST_F(HostLaunchTest, TheNativeEntryAndTheLaunchRunTheGameUntilTheNativeExit) {

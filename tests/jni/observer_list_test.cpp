@@ -87,29 +87,19 @@ TEST_F(ObserverListTest, ObserverRemovedDuringADeliveryIsNotCalledInIt) {
     EXPECT_THAT(calls.names, ElementsAre("A", "C"));
 }
 
-TEST_F(ObserverListTest, ObserverAddedDuringADeliveryIsCalledInItAfterTheOthers) {
+TEST_F(ObserverListTest, ObserversAddedDuringADeliveryAreCalledInItAfterTheOthers) {
     subject.AddObserver(&a);
     subject.AddObserver(&b);
     a.onNotify = [&] {
         a.onNotify = nullptr;
         subject.AddObserver(&c);
     };
-    subject.NotifyObserver(0, nullptr);
-    EXPECT_THAT(calls.names, ElementsAre("A", "B", "C"));
-}
-
-TEST_F(ObserverListTest, ObserverAddedByTheLastOneIsCalledToo) {
-    subject.AddObserver(&a);
-    a.onNotify = [&] {
-        a.onNotify = nullptr;
+    c.onNotify = [&] {  // the last one adds another
+        c.onNotify = nullptr;
         subject.AddObserver(&b);
     };
-    b.onNotify = [&] {
-        b.onNotify = nullptr;
-        subject.AddObserver(&c);
-    };
     subject.NotifyObserver(0, nullptr);
-    EXPECT_THAT(calls.names, ElementsAre("A", "B", "C"));
+    EXPECT_THAT(calls.names, ElementsAre("A", "B", "C", "B"));
 }
 
 TEST_F(ObserverListTest, RemovingAnObserverAlreadyCalledSkipsNoOne) {
