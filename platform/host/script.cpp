@@ -93,7 +93,7 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
         c.seconds = w.size() == 6 ? *v[4] : kDefaultDragSeconds;
         if (!isScriptSeconds(c.seconds)) return "drag takes " + secondsRange();
     } else if (verb == "drag-cells") {
-        if (!needArgs(4)) return "drag-cells takes r1 c1 r2 c2";
+        if (!needArgs(4)) return "drag-cells takes row1 col1 row2 col2";
         for (int i = 0; i < 4; ++i) {
             auto n = toInt(w[1 + i]);
             if (!n || *n < 0) return "drag-cells takes rows and columns >= 0";
