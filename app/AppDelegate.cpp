@@ -44,6 +44,9 @@ extern "C" void tilecore_main(JNIEnv*) {
 extern "C" void tilecore_exit() { g_delegate.reset(); }
 
 AppDelegate::~AppDelegate() {
+    // The boot's preload thread still writes to the audio engine and the log, which the host's
+    // next start resets and the end of the process frees.
+    LoadingScene::waitForPreloads();
     GlobalSchedule::stop();
     ParticalPool::getInstance()->destroy();
     SpinAnimation::destroy();

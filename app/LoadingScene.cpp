@@ -1,5 +1,6 @@
 #include "app/LoadingScene.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -106,6 +107,7 @@ constexpr const char* kImageKey = "loadImage";
 constexpr const char* kAniKey = "loadAnimature";
 constexpr int kFirstLevel = 1;
 constexpr float kFirstArmatureDelaySeconds = 2 * LoadingScene::kStepSeconds;
+constexpr std::chrono::milliseconds kPreloadPollInterval{1};
 
 float barPercent(int steps) { return static_cast<float>(steps) * 100.0f / static_cast<float>(LoadingScene::kBarSteps); }
 
@@ -181,8 +183,13 @@ void LoadingScene::initUi() {
     ++runningPreloads;
     std::thread([] {
         updateInfo();
+        // The last thing the thread touches: a waiter may end the process right after it.
         --runningPreloads;
     }).detach();
+}
+
+void LoadingScene::waitForPreloads() {
+    while (runningPreloads.load() > 0) std::this_thread::sleep_for(kPreloadPollInterval);
 }
 
 void LoadingScene::updateInfo() {

@@ -8,7 +8,9 @@
 // Decided here:
 // - The preload thread is detached as soon as it starts: a joinable thread object destroyed with
 //   the scene would end the process. Its body is static and touches only the audio engine's
-//   preload, which is thread-safe, never this layer, which may be gone by then.
+//   preload and the log, both thread-safe, never this layer, which may be gone by then.
+// - The application's teardown waits for it (waitForPreloads): what it touches must not be torn
+//   down under it, by a second start's engine reset or by the end of the process.
 // - Each picture completion keeps the layer alive until it has run.
 // - The armatures start on the frame after the last picture, so the bar shows the pictures'
 //   share (47 of 83 steps) for one frame.
@@ -62,6 +64,8 @@ public:
 
     // Preload threads still running; tests wait for none before the process state goes away.
     static int preloadThreadsRunning() { return runningPreloads.load(); }
+    // Returns once no preload thread runs; the thread takes a few milliseconds.
+    static void waitForPreloads();
 
 private:
     static std::atomic<int> runningPreloads;

@@ -5,12 +5,15 @@
 // a host that lacks a method makes the request a no-op. Main thread only.
 //
 // The loading veil: playVideo covers the running scene with a touch-swallowing veil that removes
-// itself after kVeilSeconds, or earlier when the video's result arrives. The facade retains the
-// veil it last showed, so a result that comes after the veil's scene was replaced finds a live
-// (parentless) veil instead of freed memory; the reference is dropped when the veil is removed
-// (by the result or by its own timer) or replaced by the next request's veil. A veil is removed
-// from its parent only while it still has one. A scene that goes stops its veil's timer, so such
-// a veil is held, off any scene, until the result, the next request or a director reset.
+// itself after kVeilSeconds, or earlier when the video's result arrives. The veil is a child of
+// the scene, above the screen layer, so it also covers the screen's popups (their z-order 500
+// ranks them among the layer's children only): nothing beneath it takes a touch until it goes.
+// The facade retains the veil it last showed, so a result that comes after the veil's scene was
+// replaced finds a live (parentless) veil instead of freed memory; the reference is dropped when
+// the veil is removed (by the result or by its own timer) or replaced by the next request's veil.
+// A veil is removed from its parent only while it still has one. A scene that goes stops its
+// veil's timer, so such a veil is held, off any scene, until the result, the next request or a
+// director reset.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,7 @@ public:
     static constexpr const char* kVideoNotReadyText = "ADs is loading......";
 
     static constexpr double kVeilSeconds = 3.0;           // the veil's lifetime when no result comes
-    static constexpr int kVeilZOrder = 100;               // popups (500) stay above it and usable
+    static constexpr int kVeilZOrder = 100;               // on the scene: above the screen and its popups
     static constexpr uint8_t kVeilOpacity = 100;          // of 255
     static constexpr double kSpinnerTurnSeconds = 3.0;    // one full turn of "loading.png"
     static constexpr float kSpinnerHeightFraction = 0.6f; // of the visible height

@@ -10,16 +10,15 @@ void Subject::DelObserver(Observer* o) {
     if (it != observers_.end()) observers_.erase(it);
 }
 
-bool Subject::isRegistered(uint64_t id) const {
-    return std::any_of(observers_.begin(), observers_.end(),
-                       [id](const Registration& r) { return r.id == id; });
-}
-
 void Subject::NotifyObserver(int event, const char* text) {
-    // A snapshot: an observer may add or remove registrations while it is being called.
-    const std::vector<Registration> snapshot = observers_;
-    for (const Registration& r : snapshot) {
-        if (!r.observer || !isRegistered(r.id)) continue;
-        r.observer->OnNotify(event, text);
+    // The delivery goes by id, not by position: a call may add or remove registrations, which
+    // moves the positions but keeps the id order.
+    uint64_t lastCalled = 0;
+    for (;;) {
+        auto next = std::upper_bound(observers_.begin(), observers_.end(), lastCalled,
+                                     [](uint64_t id, const Registration& r) { return id < r.id; });
+        if (next == observers_.end()) return;
+        lastCalled = next->id;
+        if (next->observer) next->observer->OnNotify(event, text);
     }
 }

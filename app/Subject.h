@@ -1,9 +1,12 @@
 // A list of observers in registration order (non-owning; the same observer may appear twice, null
 // entries are skipped).
 //
-// Changes during a delivery: NotifyObserver calls the registrations that existed when it started,
-// in order, skipping any that were removed meanwhile. Observers added during a delivery are first
-// called by the next one. A registration removed and added again meanwhile counts as new.
+// Changes during a delivery: NotifyObserver re-reads the end of the list after each call, so an
+// observer added meanwhile is called in the same delivery, after those registered before it. A
+// removed registration is never called after its removal, and removing one never makes the
+// delivery skip another. A registration removed and added again meanwhile counts as new, so it is
+// called again at the end. An observer that adds a registration on every call never lets the
+// delivery end: none of the game's does.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +30,8 @@ public:
 private:
     struct Registration {
         Observer* observer;
-        uint64_t id;  // tells a registration apart from a later one of the same observer
+        uint64_t id;  // grows with each registration, so the list is in id order
     };
-    bool isRegistered(uint64_t id) const;
 
     std::vector<Registration> observers_;
     uint64_t nextId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/audio_engine.h"
 
+#include <deque>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -24,18 +25,37 @@ struct AudioState {
     // that happens to reuse its id.
     unsigned generation = 0;
     std::unordered_map<int, Sound> sounds;
+    std::deque<int> finished;  // ids of the kept finished sounds, oldest first
     std::set<std::string> preloaded;
-    std::vector<AudioEngine::Call> calls;
+    std::deque<AudioEngine::Call> calls;
+
+    void record(AudioEngine::Call call) {
+        calls.push_back(std::move(call));
+        if (calls.size() > AudioEngine::kKeptCalls) calls.pop_front();
+    }
+    void finish(int id, Sound& sound) {
+        if (sound.state == AudioEngine::State::Finished) return;
+        sound.state = AudioEngine::State::Finished;
+        finished.push_back(id);
+        if (finished.size() > AudioEngine::kKeptFinishedSounds) {
+            sounds.erase(finished.front());
+            finished.pop_front();
+        }
+    }
 };
 
 AudioState& state() {
-    static AudioState s;
-    static std::once_flag hooked;
-    std::call_once(hooked, [] { Director::instance().addResetHook([] { AudioEngine::reset(); }); });
-    return s;
+    static AudioState* s = new AudioState;  // never destroyed, see the header
+    return *s;
 }
 
-// Records a call on an existing id and applies `change` when the sound is live.
+// Installed while the library loads, so that no call, from whichever thread, has to register it.
+[[maybe_unused]] const bool g_resetHookInstalled = [] {
+    Director::instance().addResetHook([] { AudioEngine::reset(); });
+    return true;
+}();
+
+// Records a call on an existing id and applies `change` when the sound is kept.
 template <class Change>
 void recordOnId(AudioEngine::Op op, int id, Change change) {
     AudioState& s = state();
@@ -45,9 +65,9 @@ void recordOnId(AudioEngine::Op op, int id, Change change) {
     if (it != s.sounds.end()) {
         call.path = it->second.path;
         call.loop = it->second.loop;
-        change(it->second);
+        change(s, it);
     }
-    s.calls.push_back(std::move(call));
+    s.record(std::move(call));
 }
 
 }  // namespace
@@ -57,7 +77,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
     if (path.empty()) {
         log("AudioEngine: play without a path");
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.calls.push_back({Op::Play, path, loop, kInvalidAudioId, volume});
+        s.record({Op::Play, path, loop, kInvalidAudioId, volume});
         return kInvalidAudioId;
     }
     int id;
@@ -67,7 +87,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
         id = s.nextId++;
         generation = s.generation;
         s.sounds[id] = Sound{path, loop, State::Playing};
-        s.calls.push_back({Op::Play, path, loop, id, volume});
+        s.record({Op::Play, path, loop, id, volume});
     }
     if (!loop) {
         Director::instance().post([id, generation] {
@@ -75,25 +95,27 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
             std::lock_guard<std::mutex> lock(st.mutex);
             if (st.generation != generation) return;
             auto it = st.sounds.find(id);
-            if (it != st.sounds.end()) it->second.state = State::Finished;
+            if (it != st.sounds.end()) st.finish(id, it->second);
         });
     }
     return id;
 }
 
+using KeptSound = std::unordered_map<int, Sound>::iterator;
+
 void AudioEngine::stop(int id) {
-    recordOnId(Op::Stop, id, [](Sound& sound) { sound.state = State::Finished; });
+    recordOnId(Op::Stop, id, [](AudioState& s, KeptSound it) { s.finish(it->first, it->second); });
 }
 
 void AudioEngine::pause(int id) {
-    recordOnId(Op::Pause, id, [](Sound& sound) {
-        if (sound.state == State::Playing) sound.state = State::Paused;
+    recordOnId(Op::Pause, id, [](AudioState&, KeptSound it) {
+        if (it->second.state == State::Playing) it->second.state = State::Paused;
     });
 }
 
 void AudioEngine::resume(int id) {
-    recordOnId(Op::Resume, id, [](Sound& sound) {
-        if (sound.state == State::Paused) sound.state = State::Playing;
+    recordOnId(Op::Resume, id, [](AudioState&, KeptSound it) {
+        if (it->second.state == State::Paused) it->second.state = State::Playing;
     });
 }
 
@@ -101,14 +123,22 @@ void AudioEngine::preload(const std::string& path) {
     AudioState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.preloaded.insert(path);
-    s.calls.push_back({Op::Preload, path, false, kInvalidAudioId, 1.0f});
+    s.record({Op::Preload, path, false, kInvalidAudioId, 1.0f});
 }
 
 AudioEngine::State AudioEngine::getState(int id) {
     AudioState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = s.sounds.find(id);
-    return it == s.sounds.end() ? State::Unknown : it->second.state;
+    if (it != s.sounds.end()) return it->second.state;
+    // Every id handed out since the reset that is no longer kept belongs to a finished sound.
+    return id >= 1 && id < s.nextId ? State::Finished : State::Unknown;
+}
+
+std::size_t AudioEngine::keptSounds() {
+    AudioState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.sounds.size();
 }
 
 bool AudioEngine::isPreloaded(const std::string& path) {
@@ -120,7 +150,7 @@ bool AudioEngine::isPreloaded(const std::string& path) {
 std::vector<AudioEngine::Call> AudioEngine::calls() {
     AudioState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.calls;
+    return {s.calls.begin(), s.calls.end()};
 }
 
 std::vector<AudioEngine::Call> AudioEngine::calls(Op op) {
@@ -143,6 +173,7 @@ void AudioEngine::reset() {
     s.nextId = 1;
     ++s.generation;
     s.sounds.clear();
+    s.finished.clear();
     s.preloaded.clear();
     s.calls.clear();
 }

@@ -4,8 +4,16 @@
 //
 // The stand-in knows no audio lengths, so a sound that does not loop ends with the frame it was
 // started in (at the start of the next frame); a looping one plays until it is stopped.
+//
+// The record is bounded, so a long run does not grow with every sound: it keeps the latest
+// kKeptCalls calls and the kKeptFinishedSounds sounds that finished last, besides every sound
+// still playing or paused. A finished sound that was forgotten still reads Finished (ids are not
+// reused before a reset); a call on it records an empty path, as for an unknown id.
+//
+// Nothing here is destroyed at process exit: a thread may still preload while the process ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +25,10 @@ class AudioEngine {
 public:
     enum class Op { Play, Stop, Pause, Resume, Preload };
     enum class State { Unknown, Playing, Paused, Finished };
+
+    // Far more than one screen's sounds, or the boot's 118 preloads, between two reads of a test.
+    static constexpr std::size_t kKeptCalls = 1024;
+    static constexpr std::size_t kKeptFinishedSounds = 64;
 
     struct Call {
         Op op;
@@ -37,6 +49,9 @@ public:
 
     static State getState(int id);
     static bool isPreloaded(const std::string& path);
+    // Sounds whose state is still kept: the live ones and the latest finished ones.
+    static std::size_t keptSounds();
+    // The kept calls, oldest first.
     static std::vector<Call> calls();
     // The calls of one kind, oldest first.
     static std::vector<Call> calls(Op op);

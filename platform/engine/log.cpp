@@ -17,8 +17,9 @@ struct Sink {
 };
 
 Sink& sink() {
-    static Sink s;
-    return s;
+    // Never destroyed: a thread may still log while the process ends.
+    static Sink* s = new Sink;
+    return *s;
 }
 }  // namespace
 

@@ -18,7 +18,8 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logV(const char* tag, const char* format, va_list args);
 
-// The sink. Thread-safe: a background thread may log while the main thread reads.
+// The sink. Thread-safe: a background thread may log while the main thread reads, and while the
+// process ends (the sink is never destroyed).
 class Log {
 public:
     static std::vector<LogLine> entries();

@@ -93,12 +93,30 @@ function(tilecore_host_attach_tests)
 
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
-  # so every run plays the same boards.
-  set(demo_writable ${CMAKE_BINARY_DIR}/demo-writable)
-  add_test(NAME host.demo_script
-    COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
-      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
-      --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
-  set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
+  # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as
+  # wide as the screen's shape makes the 1280-point height.
+  set(host_complaints "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+  foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
+    list(GET phone 0 name)
+    list(GET phone 1 frame)
+    list(GET phone 2 visible_width)
+    set(test_name host.demo_script)
+    set(frame_option)
+    if(frame)
+      set(test_name host.demo_script_${name})
+      set(frame_option --frame ${frame})
+    endif()
+    add_test(NAME ${test_name}
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
+        "Scene z=0 pos=(0,0) size=${visible_width}x1280"
+        $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
+        --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  endforeach()
+
+  # Quits at each of the first frames, many times: the boot's preload thread is still running then.
+  add_test(NAME host.quit_at_first_frames
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
+      ${CMAKE_BINARY_DIR}/quit-at-first-frames 8 3 4)
+  set_tests_properties(host.quit_at_first_frames PROPERTIES TIMEOUT 300)
 endfunction()

@@ -10,23 +10,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "host/demo_application.h"
 #include "host/host_callbacks.h"
+#include "host/launch.h"
 #include "host/runner.h"
 #include "jni/embedded_vm.h"
 #include "jni/jni_helper.h"
-#include "jni/native_entry.h"
 #include "tilecore_build_paths.h"
-
-// The game brings these once the app shell exists; until then they resolve to null and the host
-// plays its engine demo.
-#pragma weak tilecore_main
-#pragma weak tilecore_exit
 
 namespace {
 
@@ -48,19 +41,22 @@ struct Arguments {
     std::string writable;
     std::string classPath = buildpaths::kStandInsClassPath;
     std::optional<int64_t> clock;  // a set wall clock that moves with game time
+    host::LaunchOptions launch;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: tilecore-host [--fast] [--script FILE] [--assets DIR] [--writable DIR] [--classpath PATH]\n"
-                 "                     [--clock EPOCH]\n"
+                 "                     [--clock EPOCH] [--frame WxH]\n"
                  "  --fast       step frames as fast as possible instead of in real time\n"
                  "  --script     play an input script, then quit (without one: run until interrupted)\n"
                  "  --assets     the asset folder (default: the bundled assets/)\n"
                  "  --writable   the writable folder for the save file and settings (default: /tmp/)\n"
                  "  --classpath  the Java class path (default: the built stand-ins)\n"
                  "  --clock      start the wall clock at EPOCH seconds (UTC) and move it with game time,\n"
-                 "               so a run can be repeated (default: the real clock)\n");
+                 "               so a run can be repeated (default: the real clock)\n"
+                 "  --frame      the screen's size in pixels, e.g. 1080x2400 for a narrow phone\n"
+                 "               (default: 720x1280)\n");
 }
 
 bool parseArguments(int argc, char** argv, Arguments& args) {
@@ -85,44 +81,15 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             if (errno != 0 || end == text.c_str() || *end != '\0' || epoch < 0) return false;
             args.clock = epoch;
         }
+        else if (a == "--frame") {
+            std::string text;
+            if (!value(text)) return false;
+            args.launch.frame = host::parseFrameSize(text);
+            if (!args.launch.frame) return false;
+        }
         else return false;
     }
     return true;
-}
-
-void callNativeEntry(JNIEnv* env) {
-    if (tilecore_main) tilecore_main(env);
-    else host::demoMain(env);
-}
-
-void callNativeExit() {
-    if (tilecore_exit) tilecore_exit();
-    else host::demoExit();
-}
-
-// The native entry, the context attributes and the launch, as at process start.
-bool launch(JNIEnv* env) {
-    callNativeEntry(env);
-    eng::Application* app = eng::Application::getInstance();
-    if (!app) {
-        eng::log("host: the native entry created no application");
-        return false;
-    }
-    app->initContextAttributes();
-    if (!app->didFinishLaunching()) {
-        eng::log("host: the application did not launch");
-        callNativeExit();
-        return false;
-    }
-    return true;
-}
-
-// A second start in the same process: the application is destroyed and the engine returns to a
-// fresh state, as if the process had ended; the files in the writable folder stay.
-bool restart(JNIEnv* env) {
-    callNativeExit();
-    eng::Director::instance().reset();
-    return launch(env);
 }
 
 }  // namespace
@@ -148,14 +115,14 @@ int main(int argc, char** argv) {
     if (!vm) return kExitStartFailed;
     JNIEnv* env = jni::getEnv();
 
-    if (!launch(env)) return kExitStartFailed;
+    if (!host::launchApplication(env, args.launch)) return kExitStartFailed;
 
     host::RunnerOptions options;
     options.fast = args.fast;
     options.clockFollowsFrames = args.clock.has_value();
     options.fireCallback = host::fireHostCallback;
     options.drainHostCalls = host::drainHostCalls;
-    options.restart = [env] { return restart(env); };
+    options.restart = [env, &args] { return host::restartApplication(env, args.launch); };
     host::GameBoardProbe board;
     options.board = &board;
     host::ScriptRunner runner(options);
@@ -167,7 +134,7 @@ int main(int argc, char** argv) {
         while (!g_stop.load()) runner.stepFrames(kFramesPerSignalCheck);
     }
 
-    callNativeExit();
+    host::endApplication();
     eng::Director::instance().reset();
     return runner.softLocked() ? kExitSoftLock : kExitOk;
 }

@@ -178,7 +178,7 @@ void ScriptRunner::dragCells(const Command& c) {
     }
     const eng::Vec2 from = options_.board->cellPoint(col, row);
     const eng::Vec2 to = options_.board->cellPoint(toCol, toRow);
-    say(options_.out, "> drag-cells (%d, %d) -> (%d, %d)\n", row, col, toRow, toCol);
+    say(options_.out, "> drag-cells (col %d, row %d) -> (col %d, row %d)\n", col, row, toCol, toRow);
     dragAlong(input(), [this] { stepFrames(1); }, from, to, kDefaultDragSeconds);
 }
 
@@ -198,8 +198,8 @@ bool ScriptRunner::play(const Command& c) {
         outcome = player.playMove();
         if (outcome == PlayOutcome::InputBack || outcome == PlayOutcome::LevelEnded) {
             const movefinder::CellSwap& s = player.lastSwap();
-            say(out, "  move %d: (%d, %d) -> (%d, %d), %d moves left, score %d\n", player.movesMade(), s.row, s.col,
-                s.toRow, s.toCol, options_.board->movesLeft(), options_.board->score());
+            say(out, "  move %d: (col %d, row %d) -> (col %d, row %d), %d moves left, score %d\n", player.movesMade(),
+                s.col, s.row, s.toCol, s.toRow, options_.board->movesLeft(), options_.board->score());
         }
     }
     const int made = player.movesMade();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/log.h"
@@ -46,6 +47,11 @@ std::optional<double> toNumber(const std::string& word) {
     return v;
 }
 
+// A length of game time the host can step: 0 to kMaxScriptSeconds.
+bool isScriptSeconds(double seconds) { return seconds >= 0 && seconds <= kMaxScriptSeconds; }
+
+std::string secondsRange() { return "seconds from 0 to " + std::to_string(static_cast<long>(kMaxScriptSeconds)); }
+
 std::optional<int> toInt(const std::string& word) {
     errno = 0;
     char* end = nullptr;
@@ -61,7 +67,7 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
     if (verb == "wait") {
         if (!needArgs(1)) return "wait takes seconds";
         auto s = toNumber(w[1]);
-        if (!s || *s < 0) return "wait takes a number of seconds >= 0";
+        if (!s || !isScriptSeconds(*s)) return "wait takes a number of " + secondsRange();
         c.kind = CommandKind::Wait;
         c.seconds = *s;
     } else if (verb == "frames") {
@@ -79,13 +85,15 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
         for (std::size_t i = 1; i < w.size(); ++i) v[i - 1] = toNumber(w[i]);
         for (std::size_t i = 1; i < w.size(); ++i)
             if (!v[i - 1]) return "drag takes numbers";
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(*v[i]) > std::numeric_limits<float>::max()) return "drag takes points a float can hold";
         c.kind = CommandKind::Drag;
         c.from = {static_cast<float>(*v[0]), static_cast<float>(*v[1])};
         c.to = {static_cast<float>(*v[2]), static_cast<float>(*v[3])};
         c.seconds = w.size() == 6 ? *v[4] : kDefaultDragSeconds;
-        if (c.seconds < 0) return "drag takes seconds >= 0";
+        if (!isScriptSeconds(c.seconds)) return "drag takes " + secondsRange();
     } else if (verb == "drag-cells") {
-        if (!needArgs(4)) return "drag-cells takes r1 c1 r2 c2";
+        if (!needArgs(4)) return "drag-cells takes row1 col1 row2 col2";
         for (int i = 0; i < 4; ++i) {
             auto n = toInt(w[1 + i]);
             if (!n || *n < 0) return "drag-cells takes rows and columns >= 0";

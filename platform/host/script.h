@@ -31,7 +31,7 @@ struct Command {
     double seconds = 0;     // wait, drag
     int frames = 0;         // frames; play: moves
     unsigned seed = 1;      // play: the seed of the swap choice
-    int cells[4] = {};      // drag-cells: row, column of the piece, then of its neighbour
+    int cells[4] = {};      // drag-cells as written: row, column of the piece, then of its neighbour
     std::string target;     // tap: name path; echo: text
     eng::Vec2 from, to;     // drag
     CallbackRequest callback;
@@ -44,6 +44,9 @@ struct Script {
 
 // How long a drag takes unless the line says otherwise.
 inline constexpr double kDefaultDragSeconds = 0.25;
+// The longest wait or drag a line may ask for, 11.6 days of game time: its frames fit an int at
+// any frame rate up to 2,000 a second.
+inline constexpr double kMaxScriptSeconds = 1e6;
 // The seed `play` draws its swaps with unless the line gives one.
 inline constexpr unsigned kDefaultPlaySeed = 1;
 

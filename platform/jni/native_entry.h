@@ -3,8 +3,7 @@
 // The game defines both functions (in app/). The host calls `tilecore_main` once, after it has
 // created the Java VM and before launch; it must create the application delegate (an
 // eng::Application), which it keeps in its own owner. The host calls `tilecore_exit` on quit; it
-// destroys the delegate, so its destructor runs while the engine is still whole. A host run
-// against a library that defines neither plays its own engine demo instead.
+// destroys the delegate, so its destructor runs while the engine is still whole.
 #pragma once
 
 #include <jni.h>

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+
+#include "app/AppDelegate.h"
 #include "app/AudioUtils.h"
 #include "app/GameScene.h"
 #include "app/ParticalPool.h"
@@ -122,6 +125,22 @@ TEST_F(LoadingSceneTest, PreloadRunsOnItsOwnDetachedThread) {
     while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
     EXPECT_TRUE(eng::Log::contains("updateInfo!!"));
     EXPECT_EQ(eng::AudioEngine::calls(eng::AudioEngine::Op::Preload).size(), AudioUtils::kPreloadCount);
+}
+
+// Quitting at once, while the thread has only just begun: what it writes to (the audio engine,
+// the log) must outlive it, so the application's teardown waits for it.
+TEST_F(LoadingSceneTest, TheApplicationsTeardownWaitsForThePreloadThread) {
+    constexpr int kStarts = 20;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE(start);
+        eng::Log::clear();
+        auto app = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(app->didFinishLaunching());
+        app.reset();
+        EXPECT_EQ(LoadingScene::preloadThreadsRunning(), 0);
+        EXPECT_TRUE(eng::Log::contains("updateInfo!!"));
+        director().reset();
+    }
 }
 
 }  // namespace

@@ -94,6 +94,40 @@ TEST_F(AudioTest, PreloadFromABackgroundThreadWhileTheMainThreadPlays) {
     EXPECT_TRUE(AudioEngine::isPreloaded("music/s117.mp3"));
 }
 
+TEST_F(AudioTest, ALongRunKeepsOnlyTheLatestCallsAndFinishedSounds) {
+    int music = AudioEngine::play("music/bg.mp3", true);
+    int paused = AudioEngine::play("music/spin.mp3", true);
+    AudioEngine::pause(paused);
+    int first = AudioEngine::play("music/click.mp3");
+    int last = first;
+    for (std::size_t i = 0; i < 3 * AudioEngine::kKeptCalls; ++i) {
+        last = AudioEngine::play("music/swap.mp3");
+        if (i % 10 == 0) stepFrames(1);
+    }
+    stepFrames(1);
+
+    auto calls = AudioEngine::calls();
+    ASSERT_EQ(calls.size(), AudioEngine::kKeptCalls);
+    EXPECT_EQ(calls.back().id, last);
+    EXPECT_EQ(calls.front().id, last - static_cast<int>(AudioEngine::kKeptCalls) + 1);
+    EXPECT_EQ(AudioEngine::keptSounds(), 2 + AudioEngine::kKeptFinishedSounds);
+    EXPECT_EQ(AudioEngine::getState(music), State::Playing) << "live sounds are never forgotten";
+    EXPECT_EQ(AudioEngine::getState(paused), State::Paused);
+    EXPECT_EQ(AudioEngine::getState(first), State::Finished) << "forgotten, and still finished";
+    EXPECT_EQ(AudioEngine::getState(last), State::Finished);
+    EXPECT_EQ(AudioEngine::getState(last + 1), State::Unknown);
+
+    AudioEngine::stop(first);
+    AudioEngine::stop(last);
+    AudioEngine::stop(music);
+    calls = AudioEngine::calls();
+    ASSERT_EQ(calls.size(), AudioEngine::kKeptCalls);
+    EXPECT_EQ(calls[calls.size() - 3].path, "") << "a forgotten sound's path is gone";
+    EXPECT_EQ(calls[calls.size() - 2].path, "music/swap.mp3");
+    EXPECT_EQ(calls[calls.size() - 1].path, "music/bg.mp3");
+    EXPECT_EQ(AudioEngine::keptSounds(), 1 + AudioEngine::kKeptFinishedSounds) << "the stopped music is one of them";
+}
+
 TEST_F(AudioTest, DirectorResetForgetsEverything) {
     AudioEngine::preload("music/a.mp3");
     int id = AudioEngine::play("music/bg.mp3", true);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
+#include "app/LoadingScene.h"
+#include "app/shell_test.h"
 #include "engine/application.h"
 #include "engine/log.h"
-#include "host/demo_application.h"
-#include "host/runner.h"
+#include "host/launch.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -40,28 +42,71 @@ TEST_F(ApplicationTest, FrameRateSetters) {
     EXPECT_EQ(eng::Log::lines().size(), 2u);
 }
 
-TEST_F(ApplicationTest, DemoLaunchSetsUpTheViewAndRunsItsScene) {
-    host::demoMain(nullptr);
+// The host drives the game's own delegate, as a phone's activity would.
+class HostLaunchTest : public test::ShellTest {
+protected:
+    void TearDown() override {
+        host::endApplication();
+        ShellTest::TearDown();
+    }
+    LoadingScene* bootScene() { return screen<LoadingScene>(); }
+};
+
+TEST_F(HostLaunchTest, TheNativeEntryAndTheLaunchRunTheGameUntilTheNativeExit) {
+    ASSERT_TRUE(host::launchApplication(test::testEnv(), {}));
     eng::Application* app = eng::Application::getInstance();
     ASSERT_NE(app, nullptr);
-    app->initContextAttributes();
-    ASSERT_TRUE(app->didFinishLaunching());
     EXPECT_EQ(director().getViewName(), "Object01");
-    EXPECT_FALSE(director().isDisplayStats());
     EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 60);
-    EXPECT_EQ(director().getDesignResolution(), eng::Size(720, 1280));
     EXPECT_EQ(director().getContextAttributes().depth, 24);
+    EXPECT_EQ(director().getVisibleSize(), eng::Size(720, 1280));
     stepFrames(1);
-    EXPECT_NE(host::findNodeByPath(director().getRunningScene(), "menu/play"), nullptr);
+    EXPECT_NE(bootScene(), nullptr);
 
     app->didEnterBackground();
     EXPECT_FALSE(director().isAnimating());
     app->willEnterForeground();
     EXPECT_TRUE(director().isAnimating());
 
-    host::demoExit();
+    host::endApplication();
     EXPECT_EQ(eng::Application::getInstance(), nullptr);
-    EXPECT_TRUE(eng::Log::contains("demo: application destroyed"));
+    EXPECT_EQ(LoadingScene::preloadThreadsRunning(), 0) << "the exit waits for the boot's thread";
+}
+
+// The full 1280-point height is always shown, so the visible width follows the screen's shape.
+TEST_F(HostLaunchTest, TheFrameSizeSetsTheVisibleWidthAndSurvivesARestart) {
+    const struct {
+        const char* phone;
+        std::optional<eng::Size> frame;
+        float visibleWidth;
+    } cases[] = {
+        {"default", std::nullopt, 720},
+        {"narrow", eng::Size(1080, 2400), 576},
+        {"wide", eng::Size(1536, 2048), 960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        host::LaunchOptions options;
+        options.frame = c.frame;
+        ASSERT_TRUE(host::launchApplication(test::testEnv(), options));
+        stepFrames(1);
+        EXPECT_EQ(director().getVisibleSize(), eng::Size(c.visibleWidth, 1280));
+        ASSERT_NE(bootScene(), nullptr);
+        EXPECT_FLOAT_EQ(bootScene()->getContentSize().width, c.visibleWidth);
+
+        ASSERT_TRUE(host::restartApplication(test::testEnv(), options));
+        EXPECT_EQ(director().getVisibleSize(), eng::Size(c.visibleWidth, 1280));
+        host::endApplication();
+        director().reset();
+    }
+}
+
+TEST(HostFrameSize, IsTwoWholePixelCountsJoinedByAnX) {
+    EXPECT_EQ(host::parseFrameSize("1080x2400"), eng::Size(1080, 2400));
+    EXPECT_EQ(host::parseFrameSize("1x16384"), eng::Size(1, 16384));
+    for (const char* bad : {"", "x", "1080", "1080x", "x2400", "1080X2400", "0x100", "-5x100", "+5x100", "10.5x20",
+                            "1080x2400x3", "1080 x2400", "16385x100", "99999999999999999999x1"})
+        EXPECT_EQ(host::parseFrameSize(bad), std::nullopt) << bad;
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(AutoPlayTest, PlayDragsEachSwapFromCellToNeighbourAndWaitsForInputBetween
     EXPECT_EQ(board.endedFrames[1] - board.endedFrames[0], board.settleFrames + host::framesCovering(host::kPlayDragSeconds));
     EXPECT_GE(FakeBoard::frame(), board.endedFrames[2] + board.settleFrames);  // the last move is waited for too
     EXPECT_EQ(board.movedCount, 3 * host::framesCovering(host::kPlayDragSeconds));
-    EXPECT_THAT(output(), HasSubstr("  move 3: (2, 1) -> (3, 1), 17 moves left, score 30\n"));
+    EXPECT_THAT(output(), HasSubstr("  move 3: (col 1, row 2) -> (col 1, row 3), 17 moves left, score 30\n"));
     EXPECT_THAT(output(), HasSubstr("> play: 3 moves made, input back\n"));
     EXPECT_FALSE(softLocked);
 }

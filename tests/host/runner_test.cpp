@@ -162,6 +162,32 @@ TEST_F(ScriptRunnerTest, CellDragsAndPlayWithoutABoardAreLoggedAndTouchNothing) 
     EXPECT_TRUE(eng::Log::contains("host: script line 2: play: the host has no board to play"));
 }
 
+// A board whose cell (col, row) lies at (100 col, 10 row).
+class GridBoard : public host::BoardProbe {
+public:
+    bool present() override { return true; }
+    bool inputReady() override { return true; }
+    std::string ending() override { return ""; }
+    eng::Node* resultPopup() override { return nullptr; }
+    std::vector<movefinder::CellSwap> findSwaps() override { return {}; }
+    eng::Vec2 cellPoint(int col, int row) override { return {100.0f * col, 10.0f * row}; }
+    int movesLeft() override { return 0; }
+    int score() override { return 0; }
+};
+
+TEST_F(ScriptRunnerTest, CellDragsTakeTheRowFirstAndPrintTheColumnFirstWithTheAxesNamed) {
+    GridBoard board;
+    host::RunnerOptions options;
+    options.fast = true;
+    options.input = &input;
+    options.out = out;
+    options.board = &board;
+    host::ScriptRunner(options).run(host::parseScript("drag-cells 2 1 3 1\n"));
+    EXPECT_EQ(input.events.front(), "began 100,20");
+    EXPECT_EQ(input.events.back(), "ended 100,30");
+    EXPECT_EQ(output(), "> drag-cells (col 1, row 2) -> (col 1, row 3)\n");
+}
+
 TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {
     play("dump\n");
     std::string text = output();

@@ -84,6 +84,7 @@ TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
         "callback date 99999999999",
         "play",          "play many",      "play -1",           "play 3 x",       "play 1 2 3",
         "drag-cells 0 0 0", "drag-cells 0 0 1 1", "drag-cells 0 0 0 0", "drag-cells -1 0 0 0",
+        "wait 40000000",    "wait 1e300",     "drag 1 2 3 4 2000000", "drag 1e39 0 0 0",
     };
     std::string text;
     for (const char* line : bad) text += std::string(line) + "\n";
@@ -107,6 +108,17 @@ TEST(HostScript, ReadsPlayAndCellDrags) {
     EXPECT_EQ(s.commands[1].seed, 7u);
     EXPECT_EQ(s.commands[2].kind, CommandKind::DragCells);
     EXPECT_THAT(s.commands[2].cells, ::testing::ElementsAre(2, 3, 2, 4));
+}
+
+// Longer waits would overflow the frame count and be stepped as nothing at all.
+TEST(HostScript, WaitsAndDragsLongerThanTheHostCanCountAreRefused) {
+    eng::Log::clear();
+    host::Script s = parseScript("wait 1000000\nwait 40000000\ndrag 0 0 1 1 1000000\n");
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_DOUBLE_EQ(s.commands[0].seconds, host::kMaxScriptSeconds);
+    EXPECT_DOUBLE_EQ(s.commands[1].seconds, host::kMaxScriptSeconds);
+    EXPECT_THAT(eng::Log::lines(),
+                ::testing::ElementsAre("host: script line 2 skipped: wait takes a number of seconds from 0 to 1000000"));
 }
 
 TEST(HostScript, MissingFileGivesNothing) {

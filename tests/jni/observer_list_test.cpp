@@ -87,16 +87,32 @@ TEST_F(ObserverListTest, ObserverRemovedDuringADeliveryIsNotCalledInIt) {
     EXPECT_THAT(calls.names, ElementsAre("A", "C"));
 }
 
-TEST_F(ObserverListTest, ObserverAddedDuringADeliveryIsFirstCalledByTheNext) {
+TEST_F(ObserverListTest, ObserversAddedDuringADeliveryAreCalledInItAfterTheOthers) {
     subject.AddObserver(&a);
+    subject.AddObserver(&b);
     a.onNotify = [&] {
         a.onNotify = nullptr;
         subject.AddObserver(&c);
     };
+    c.onNotify = [&] {  // the last one adds another
+        c.onNotify = nullptr;
+        subject.AddObserver(&b);
+    };
     subject.NotifyObserver(0, nullptr);
-    EXPECT_THAT(calls.names, ElementsAre("A"));
+    EXPECT_THAT(calls.names, ElementsAre("A", "B", "C", "B"));
+}
+
+TEST_F(ObserverListTest, RemovingAnObserverAlreadyCalledSkipsNoOne) {
+    subject.AddObserver(&a);
+    subject.AddObserver(&b);
+    subject.AddObserver(&c);
+    b.onNotify = [&] { subject.DelObserver(&a); };
     subject.NotifyObserver(0, nullptr);
-    EXPECT_THAT(calls.names, ElementsAre("A", "A", "C"));
+    EXPECT_THAT(calls.names, ElementsAre("A", "B", "C"));
+    calls.names.clear();
+    b.onNotify = nullptr;
+    subject.NotifyObserver(0, nullptr);
+    EXPECT_THAT(calls.names, ElementsAre("B", "C"));
 }
 
 TEST_F(ObserverListTest, ObserverRemovingItselfAndReRegisteringCountsAsNew) {
@@ -110,10 +126,10 @@ TEST_F(ObserverListTest, ObserverRemovingItselfAndReRegisteringCountsAsNew) {
     a.onNotify = [&] {
         a.onNotify = nullptr;
         subject.DelObserver(&a);
-        subject.AddObserver(&a);  // now after B: not called again in this delivery
+        subject.AddObserver(&a);  // now after B: called again once B has been
     };
     subject.NotifyObserver(0, nullptr);
-    EXPECT_THAT(calls.names, ElementsAre("A", "B"));
+    EXPECT_THAT(calls.names, ElementsAre("A", "B", "A", "B"));
 }
 
 TEST_F(ObserverListTest, NestedDeliveriesEachSeeTheirOwnList) {
