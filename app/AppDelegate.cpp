@@ -17,6 +17,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "hub/LevelScene.h"
 #include "jni/native_entry.h"
 
@@ -45,8 +46,12 @@ extern "C" void tilecore_exit() { g_delegate.reset(); }
 
 AppDelegate::~AppDelegate() {
     GlobalSchedule::stop();
+    // As on a trip to the background: the next start credits lives from this moment only.
+    LifeSystem::enterBackground();
     ParticalPool::getInstance()->destroy();
     SpinAnimation::destroy();
+    // No frame ends after the teardown.
+    eng::SettingsStore::instance().flush();
 }
 
 void AppDelegate::initContextAttributes() {
@@ -77,6 +82,8 @@ void AppDelegate::didEnterBackground() {
     LifeSystem::enterBackground();
     SDKUtil::getInstance()->wentToBackground = true;
     if (AudioUtils::music) AudioUtils::pauseSound(AudioUtils::nowid);
+    // No frame ends while away, and the host may be killed there.
+    eng::SettingsStore::instance().flush();
 }
 
 void AppDelegate::willEnterForeground() {
