@@ -17,6 +17,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "hub/LevelScene.h"
 #include "jni/native_entry.h"
 
@@ -48,8 +49,12 @@ AppDelegate::~AppDelegate() {
     // next start resets and the end of the process frees.
     LoadingScene::waitForPreloads();
     GlobalSchedule::stop();
+    // As on a trip to the background: the next start credits lives from this moment only.
+    LifeSystem::enterBackground();
     ParticalPool::getInstance()->destroy();
     SpinAnimation::destroy();
+    // No frame ends after the teardown.
+    eng::SettingsStore::instance().flush();
 }
 
 void AppDelegate::initContextAttributes() {
@@ -80,6 +85,8 @@ void AppDelegate::didEnterBackground() {
     LifeSystem::enterBackground();
     SDKUtil::getInstance()->wentToBackground = true;
     if (AudioUtils::music) AudioUtils::pauseSound(AudioUtils::nowid);
+    // No frame ends while away, and the host may be killed there.
+    eng::SettingsStore::instance().flush();
 }
 
 void AppDelegate::willEnterForeground() {

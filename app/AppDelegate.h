@@ -9,6 +9,9 @@
 //   rebuild on their next use, and the new delegate's launch starts the ticker again.
 // - The time away is computed in 64 bits and cut to the int range, so an odd stored stamp cannot
 //   overflow; a clock set back still gives a negative time away, added unchanged.
+// - The teardown stamps the lives' clock as a trip to the background does, so a start after it
+//   credits only the time since. Both end by flushing the settings store: no frame ends after
+//   them to do it, and the host may be killed in the background.
 #pragma once
 
 #include "engine/application.h"

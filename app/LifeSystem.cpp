@@ -111,14 +111,19 @@ void LifeSystem::updata(float) {
         life = settings::get(settings::kLife);
         if (life == maxLife) {
             timeNow = 0;
+            heldAtMaximum = true;
             return;
         }
+        bool stamp = heldAtMaximum;
+        heldAtMaximum = false;
         if (static_cast<int64_t>(timeNow) + 1 >= lifeInterval) {
             timeNow = 0;
             storeLife(static_cast<int64_t>(settings::get(settings::kLife)) + 1);
+            stamp = true;
         } else {
             ++timeNow;
         }
+        if (stamp) storeStamp();
         return;
     }
     if (timeNow < INT32_MAX) ++timeNow;
@@ -137,7 +142,7 @@ void LifeSystem::setTwoHour(int seconds) {
         timeOver = seconds;
         isTimeOne = false;
         timeNow = 0;
-        settings::set(settings::kIsTimeOne, false);
+        storeStamp();  // the period counts from now, also for a catch-up after a kill
     } else {
         timeOver = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(timeOver) + seconds));
     }

@@ -8,12 +8,19 @@
 // scheduler, so it runs with or without a scene. One instance for the whole run.
 //
 // The application shell calls, on the main thread:
-// - LifeSystem::enterBackground() from its entered-background hook. It re-stamps the clock and
-//   stores the counter and mode, so the next catch-up credits only the time away; without it the
-//   seconds the tick already counted in the foreground would be credited a second time.
+// - LifeSystem::enterBackground() from its entered-background hook and from its teardown. It
+//   re-stamps the clock and stores the counter and mode, so the next catch-up credits only the
+//   time away; without it the seconds the tick already counted in the foreground would be
+//   credited a second time.
 // - LifeSystem::getInstance()->timeAndTime() from its will-enter-foreground hook.
 //
 // Decided here:
+// - What is stored always describes one moment, so a process killed at any time (no background,
+//   no teardown) credits at its next start only the seconds since that moment. The stamp and the
+//   counter are therefore stored with everything this class stores: with the life the tick
+//   gives, and with the mode when a new unlimited period starts. The tick also stamps when it
+//   finds the count below the maximum after holding it there (a life spent elsewhere), since the
+//   wait for the next life starts then and not at the last stamp.
 // - The tick ends a counter that is already at or past its end (a stored value from elsewhere),
 //   instead of counting on toward overflow; for counters that start below the end this is the
 //   same as ending on equality.
@@ -55,6 +62,8 @@ public:
     int32_t timeOver = 3600;  // unlimited period, seconds
 
 private:
+    bool heldAtMaximum = false;  // the last normal tick found the count at the maximum
+
     void loadFields();
     void refill();
     void storeStamp();

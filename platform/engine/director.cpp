@@ -131,9 +131,15 @@ void Director::drainQueue() {
     for (auto& job : jobs) job();
 }
 
+void Director::endFrame() {
+    AutoreleasePool::drain();
+    // By index: a hook may register another.
+    for (std::size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
+}
+
 void Director::stepOnce() {
     if (!animating_) {
-        AutoreleasePool::drain();
+        endFrame();
         return;
     }
     double dt = animationInterval_ > 0 ? animationInterval_ : kFrameSeconds;
@@ -144,7 +150,7 @@ void Director::stepOnce() {
     scheduler_->update(dt);
     actions_->update(dt);
     applyPendingScene();
-    AutoreleasePool::drain();
+    endFrame();
 }
 
 void Director::step(int frames) {

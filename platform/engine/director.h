@@ -6,8 +6,10 @@
 //   3. the scheduler: per-frame updates, then interval timers;
 //   4. actions (timelines included), in start order;
 //   5. a pending scene replacement: the old scene exits and is released, the new one enters;
-//   6. the autorelease pool is drained.
-// While the loop is stopped a step does only the drain: posted jobs wait for the restart.
+//   6. the autorelease pool is drained;
+//   7. the end-of-frame hooks (the settings store's one write of the frame), in registration order.
+// While the loop is stopped a step does only the drain and the end-of-frame hooks: posted jobs
+// wait for the restart.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +97,9 @@ public:
     // Engine services (caches, stores, centres) register how to return to a fresh state; reset()
     // runs these after the scenes are gone.
     void addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+    // Stage 7 of every frame, for services that gather the frame's work into one step; kept
+    // across resets, like the reset hooks.
+    void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 
     // Stage 2 of the frame; the texture cache installs its completion pump here.
     void setAsyncCompletionPump(std::function<void()> pump) { asyncPump_ = std::move(pump); }
@@ -108,6 +113,7 @@ private:
     void stepOnce();
     void drainQueue();
     void applyPendingScene();
+    void endFrame();
 
     std::string viewName_;
     ContextAttributes contextAttrs_;
@@ -128,6 +134,7 @@ private:
     std::vector<std::function<void()>> queue_;
     std::function<void()> asyncPump_;
     std::vector<std::function<void()>> resetHooks_;
+    std::vector<std::function<void()>> frameEndHooks_;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

@@ -163,7 +163,9 @@ bool FileSettingsBackend::save(const SettingsMap& values) {
 SettingsStore& SettingsStore::instance() {
     static SettingsStore* store = [] {
         auto* s = new SettingsStore(std::make_unique<FileSettingsBackend>());
-        Director::instance().addResetHook([s] { s->setBackend(std::make_unique<FileSettingsBackend>()); });
+        Director& director = Director::instance();
+        director.addFrameEndHook([s] { s->flush(); });
+        director.addResetHook([s] { s->setBackend(std::make_unique<FileSettingsBackend>()); });
         return s;
     }();
     return *store;
@@ -171,10 +173,14 @@ SettingsStore& SettingsStore::instance() {
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend) { setBackend(std::move(backend)); }
 
+SettingsStore::~SettingsStore() { flush(); }
+
 void SettingsStore::setBackend(std::unique_ptr<SettingsBackend> backend) {
+    flush();
     backend_ = backend ? std::move(backend) : std::make_unique<MemorySettingsBackend>();
     values_.clear();
     loaded_ = false;
+    dirty_ = false;
     saveFailing_ = false;
 }
 
@@ -219,11 +225,17 @@ void SettingsStore::write(const std::string& key, SettingsValue value) {
     const SettingsValue* old = find(key);
     if (old && *old == value) return;
     values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void SettingsStore::flush() {
+    if (!dirty_ || !backend_) return;
+    dirty_ = false;
     if (backend_->save(values_)) {
         saveFailing_ = false;
     } else if (!saveFailing_) {
         saveFailing_ = true;
-        log("SettingsStore: cannot save \"%s\"; values are kept for this run only", key.c_str());
+        log("SettingsStore: cannot save the settings; values are kept for this run only");
     }
 }
 

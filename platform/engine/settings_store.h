@@ -2,18 +2,24 @@
 //
 // - A read names its default, returned when the key was never written and also when it holds
 //   another type (an int read of a bool key gives the default; nothing is converted).
-// - A write replaces the value and its type, and persists at once: there is no flush. Writing the
-//   value a key already holds (same type) stores nothing, so per-tick writes of an unchanged
-//   value cost only a lookup. A changed write rewrites the whole file, linear in the number of
-//   keys (tens), never in the number of earlier writes. A write with an empty key is logged and
-//   ignored.
+// - A write replaces the value and its type at once for every reader; it reaches storage with
+//   the next flush. Writing the value a key already holds (same type) changes nothing and needs
+//   no flush, so per-tick writes of an unchanged value cost only a lookup. A write with an empty
+//   key is logged and ignored.
+// - A flush saves every change since the last one in a single whole-file write (atomic, linear in
+//   the number of keys, tens); without a change it does nothing. A store also flushes when its
+//   backend is switched and when it is destroyed.
 // - A store that cannot be saved keeps its values for the run and logs one line per run of
-//   failures.
+//   failures; a failed flush is tried again with the next change.
 // - Main thread only. Safe to use before any scene exists.
 //
 // The process-wide store, instance(), keeps its file at FileUtils::getWritablePath() +
 // FileSettingsBackend::kFileName, resolved at its first use after each Director::reset(), so a
-// reset followed by a new writable folder reads that folder's file.
+// reset followed by a new writable folder reads that folder's file. It writes at most once a
+// frame: the director flushes it at the end of every frame (stopped frames included), so all the
+// changes of one frame land in one write and a process killed after the frame's end loses none
+// of them. The application flushes it on entering the background and at teardown, since neither
+// is followed by a frame. A Director::reset() flushes it before it moves to the new folder.
 #pragma once
 
 #include <cstdint>
@@ -94,7 +100,8 @@ public:
 
     explicit SettingsStore(std::unique_ptr<SettingsBackend> backend);
 
-    // Switches storage; the values are dropped and the next use loads from `backend`.
+    // Switches storage: unsaved changes are flushed to the old backend, the values are dropped
+    // and the next use loads from `backend`.
     void setBackend(std::unique_ptr<SettingsBackend> backend);
 
     bool getBool(const std::string& key, bool fallback);
@@ -106,6 +113,15 @@ public:
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
 
+    // Saves the changes made since the last flush, if any, in one write.
+    void flush();
+    // True while a change waits for the next flush.
+    bool hasUnsavedChanges() const { return dirty_; }
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
 private:
     const SettingsValue* find(const std::string& key);
     void write(const std::string& key, SettingsValue value);
@@ -113,6 +129,7 @@ private:
     std::unique_ptr<SettingsBackend> backend_;
     SettingsMap values_;
     bool loaded_ = false;
+    bool dirty_ = false;
     bool saveFailing_ = false;  // so a failing disk logs once, not on every tick
 };
 

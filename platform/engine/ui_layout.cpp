@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/particle.h"
@@ -365,14 +368,12 @@ struct Parsed {
     Timeline* timeline = nullptr;
 };
 
-Parsed parse(const std::string& text, const std::string& source, bool wantRoot, bool wantTimeline) {
+Parsed build(const json& doc, const std::string& source, bool wantRoot, bool wantTimeline) {
     Parsed out;
-    std::optional<json> doc = parseLayoutJson(text, source);
-    if (!doc) return out;
     Builder builder(source);
     if (wantRoot) {
-        auto it = doc->find("root");
-        if (it == doc->end()) {
+        auto it = doc.find("root");
+        if (it == doc.end()) {
             log("Layout: %s has no \"root\" node", source.c_str());
             return out;
         }
@@ -383,43 +384,71 @@ Parsed parse(const std::string& text, const std::string& source, bool wantRoot, 
         }
     }
     if (wantTimeline) {
-        auto it = doc->find("timeline");
-        if (it != doc->end()) out.timeline = builder.timeline(*it);
+        auto it = doc.find("timeline");
+        if (it != doc.end()) out.timeline = builder.timeline(*it);
         else if (!wantRoot) log("Layout: %s has no timeline", source.c_str());
     }
     return out;
 }
 
-std::optional<std::string> readLayoutFile(const std::string& path) {
-    std::optional<std::string> text = FileUtils::getStringFromFile(path);
-    if (!text) log("Layout: cannot read %s", path.c_str());
-    return text;
+// Layout files parsed so far, by full path, until the next director reset: a popup opened again
+// builds its tree from the parsed text without reading or parsing the file. Files that cannot be
+// read or parsed are not kept, so they are tried (and logged) again on every load.
+std::map<std::string, std::shared_ptr<const json>>& parsedFiles() {
+    static auto* files = [] {
+        auto* map = new std::map<std::string, std::shared_ptr<const json>>();
+        Director::instance().addResetHook([map] { map->clear(); });
+        return map;
+    }();
+    return *files;
 }
 
-}  // namespace
+std::shared_ptr<const json> parsedFile(const std::string& path) {
+    auto& files = parsedFiles();
+    const std::string full = FileUtils::fullPathForFilename(path);
+    if (auto it = files.find(full); it != files.end()) return it->second;
+    std::optional<std::string> text = FileUtils::getStringFromFile(path);
+    if (!text) {
+        log("Layout: cannot read %s", path.c_str());
+        return nullptr;
+    }
+    std::optional<json> doc = parseLayoutJson(*text, path);
+    if (!doc) return nullptr;
+    auto kept = std::make_shared<const json>(std::move(*doc));
+    files.emplace(full, kept);
+    return kept;
+}
 
-LoadedLayout LayoutLoader::loadFromText(const std::string& text, const std::string& source) {
-    Parsed p = parse(text, source, true, true);
+LoadedLayout runTimeline(const Parsed& p) {
     LoadedLayout out{p.root, p.timeline};
     if (out.root && out.timeline) out.root->runAction(out.timeline);
     return out;
 }
 
+}  // namespace
+
+std::size_t LayoutLoader::parsedFileCount() { return parsedFiles().size(); }
+
+LoadedLayout LayoutLoader::loadFromText(const std::string& text, const std::string& source) {
+    std::optional<json> doc = parseLayoutJson(text, source);
+    if (!doc) return {};
+    return runTimeline(build(*doc, source, true, true));
+}
+
 LoadedLayout LayoutLoader::load(const std::string& path) {
-    std::optional<std::string> text = readLayoutFile(path);
-    if (!text) return {};
-    return loadFromText(*text, path);
+    std::shared_ptr<const json> doc = parsedFile(path);
+    if (!doc) return {};
+    return runTimeline(build(*doc, path, true, true));
 }
 
 Node* LayoutLoader::createNode(const std::string& path) {
-    std::optional<std::string> text = readLayoutFile(path);
-    return text ? parse(*text, path, true, false).root : nullptr;
+    std::shared_ptr<const json> doc = parsedFile(path);
+    return doc ? build(*doc, path, true, false).root : nullptr;
 }
 
 Timeline* LayoutLoader::createTimeline(const std::string& path) {
-    std::optional<std::string> text = readLayoutFile(path);
-    if (!text) return nullptr;
-    return parse(*text, path, false, true).timeline;
+    std::shared_ptr<const json> doc = parsedFile(path);
+    return doc ? build(*doc, path, false, true).timeline : nullptr;
 }
 
 }  // namespace eng::ui

@@ -12,6 +12,10 @@
 // - Every widget kind cascades its opacity unless the file says "cascadeOpacity": false; plain
 //   nodes and sprites too, so fading a layout's root fades the whole tree.
 // - A file without a "timeline" object has no timeline (null).
+// - A file is read and parsed once, at its first load, and kept parsed until the next
+//   Director::reset(); every load builds its own fresh tree and timeline from it. A file that
+//   cannot be read or parsed is not kept: each load tries it again and logs again. The loader
+//   runs on the main thread, like every node.
 #pragma once
 
 #include <cstddef>
@@ -55,8 +59,10 @@ public:
     static Node* createNode(const std::string& path);
     // The timeline only, not yet running: run it on the root it belongs to.
     static Timeline* createTimeline(const std::string& path);
-    // From JSON text; `source` names it in log lines.
+    // From JSON text, parsed on every call; `source` names it in log lines.
     static LoadedLayout loadFromText(const std::string& text, const std::string& source);
+    // How many files are kept parsed.
+    static std::size_t parsedFileCount();
 };
 
 // Child lookup one level at a time: findChildByPath(root, {"bg", "panel", "Text_1"}).

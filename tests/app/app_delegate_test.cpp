@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <string>
+
 #include "app/AppDelegate.h"
 #include "app/AudioUtils.h"
 #include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/GlobalSchedule.h"
+#include "app/LifeSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
 #include "engine/audio_engine.h"
+#include "engine/settings_store.h"
 #include "hub/LevelScene.h"
 #include "jni/native_entry.h"
 #include "shell_test.h"
@@ -43,6 +48,21 @@ protected:
         advanceClock(seconds);
         app->willEnterForeground();
         return test::drainHostCalls();
+    }
+    // Seconds of play with the wall clock moving along, one lives tick at each new second.
+    void playSeconds(int n) {
+        for (int i = 0; i < n; ++i) {
+            advanceClock(1);
+            stepSeconds(1);
+        }
+    }
+    // A setting as a new process would read it from the file now; empty when it is not there.
+    std::optional<eng::SettingsValue> onDisk(const std::string& key) const {
+        const eng::SettingsMap disk =
+            eng::FileSettingsBackend((writableDir() / eng::FileSettingsBackend::kFileName).string()).load();
+        auto it = disk.find(key);
+        if (it == disk.end()) return std::nullopt;
+        return it->second;
     }
     std::unique_ptr<AppDelegate> app;
 };
@@ -119,6 +139,41 @@ TEST_F(AppDelegateTest, MissingStampCountsAsNoTimeAway) {
     int before = GlobalSchedule::m_pSchedule->playTimes;
     app->willEnterForeground();
     EXPECT_EQ(GlobalSchedule::m_pSchedule->playTimes, before);
+}
+
+TEST_F(AppDelegateTest, ATripThroughTheBackgroundHooksCreditsLivesOnlyForTheTimeAway) {
+    app = std::make_unique<AppDelegate>();
+    settings::set(settings::kLife, 3);
+    LifeSystem* lives = LifeSystem::getInstance();
+    playSeconds(400);
+    ASSERT_EQ(lives->timeNow, 400);
+    app->didEnterBackground();
+    advanceClock(400);
+    app->willEnterForeground();
+    // Counted again from the launch's stamp, the 400 s in the foreground would give a fifth life.
+    EXPECT_EQ(lives->life, 4);
+    EXPECT_EQ(lives->timeNow, 200);
+}
+
+TEST_F(AppDelegateTest, EnteringTheBackgroundSavesTheSettingsWithoutWaitingForAFrame) {
+    app = std::make_unique<AppDelegate>();
+    settings::set(settings::kMusic, false);
+    app->didEnterBackground();
+    EXPECT_EQ(onDisk("music"), eng::SettingsValue(false));
+    EXPECT_EQ(onDisk("sec_toback"), eng::SettingsValue(eng::Clock::now()));
+}
+
+TEST_F(AppDelegateTest, TeardownStampsTheLivesAndSavesTheSettings) {
+    app = std::make_unique<AppDelegate>();
+    settings::set(settings::kLife, 3);
+    LifeSystem::getInstance();
+    playSeconds(30);
+    settings::set(settings::kLife, 2);  // spent after the last frame
+    app.reset();
+    EXPECT_EQ(onDisk("life"), eng::SettingsValue(2));
+    EXPECT_EQ(onDisk("timenow"), eng::SettingsValue(30));
+    EXPECT_EQ(onDisk("min"), eng::SettingsValue(0));
+    EXPECT_EQ(onDisk("second"), eng::SettingsValue(30));
 }
 
 TEST_F(AppDelegateTest, MusicSwitchDecidesWhetherTheTrackPausesAndResumes) {

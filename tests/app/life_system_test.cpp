@@ -8,6 +8,7 @@
 #include "app/SettingsKeys.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"
+#include "support/child_process.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -46,6 +47,14 @@ bool operator==(const Moment& a, const Moment& b) {
            a.second == b.second;
 }
 
+// A test name from a case's description: its letters and digits.
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char* p = what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 // What another run left in the store before this one starts.
 struct Stored {
     int life;
@@ -69,6 +78,13 @@ protected:
         return LifeSystem::getInstance();
     }
     void ticks(int n) { stepSeconds(n); }
+    // Seconds of play with the wall clock moving along, one tick at each new second.
+    void liveSeconds(int n) {
+        for (int i = 0; i < n; ++i) {
+            advanceClock(1);
+            ticks(1);
+        }
+    }
 };
 
 // ----- the offline catch-up, over the calendar cases -----
@@ -132,12 +148,7 @@ TEST_P(LivesCatchUp, CreditsTheTimeSinceTheStamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calendar, LivesCatchUp, ::testing::ValuesIn(kCatchUpCases),
-                         [](const ::testing::TestParamInfo<CatchUpCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<CatchUpCase>& info) { return caseName(info.param.what); });
 
 TEST_F(LifeSystemTest, NoStampReadsAsNowAndFirstUseStoresTheDefaults) {
     LifeSystem* lives = LifeSystem::getInstance();
@@ -214,6 +225,60 @@ TEST_F(LifeSystemTest, EnteringBackgroundBeforeFirstUseCreatesNothing) {
     EXPECT_FALSE(eng::SettingsStore::instance().has("year"));
     EXPECT_FALSE(eng::SettingsStore::instance().has("timenow"));
 }
+
+// ----- a process killed while lives count -----
+
+enum class Act { None, SpendALife, GrantUnlimited };
+
+struct KillCase {
+    const char* what;
+    Stored before;
+    int secondsBefore;  // played before the act
+    Act act;
+    int secondsAfter;  // played after it, up to the kill
+    int life;          // at the next start, kAwayAfterKill seconds after the kill
+    int timeNow;
+    bool normal;
+};
+
+constexpr int kAwayAfterKill = 100;
+constexpr int kGrantSeconds = 1800;
+
+const KillCase kKillCases[] = {
+    // Credited again, the 590 s before the tick's life would give a fifth one.
+    {"a life given by the tick", {3, 590, true, kPeriod}, 15, Act::None, 0, 4, 105, true},
+    // Measured from the last stamp, the hour at full lives would give the spent life back.
+    {"a life spent after an hour at full lives", {5, 0, true, kPeriod}, 3600, Act::SpendALife, 120, 4, 220, true},
+    // Measured from the last stamp, the new period would be 550 s further on.
+    {"an unlimited period granted", {2, 250, true, kPeriod}, 300, Act::GrantUnlimited, 1000, 2, 1100, false},
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
+
+class LivesAfterAKill : public LifeSystemTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(LivesAfterAKill, CreditOnlyTheSecondsSinceWhatWasStored) {
+    const KillCase& c = GetParam();
+    const bool killed = test::runAndKillChild([&](const test::KillPoint& killHere) {
+        LifeSystem* lives = livesWith(c.before);
+        liveSeconds(c.secondsBefore);
+        if (c.act == Act::SpendALife) settings::set(settings::kLife, settings::get(settings::kLife) - 1);
+        if (c.act == Act::GrantUnlimited) lives->setTwoHour(kGrantSeconds);
+        liveSeconds(c.secondsAfter);
+        killHere();
+    });
+    ASSERT_TRUE(killed);
+
+    director().reset();  // a new process on the same folder
+    eng::Clock::setManual(test::kTestEpoch + c.secondsBefore + c.secondsAfter + kAwayAfterKill);
+    LifeSystem* lives = LifeSystem::getInstance();
+    EXPECT_EQ(lives->life, c.life);
+    EXPECT_EQ(lives->timeNow, c.timeNow);
+    EXPECT_EQ(lives->isTimeOne, c.normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, LivesAfterAKill, ::testing::ValuesIn(kKillCases),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return caseName(info.param.what); });
 
 // ----- the one-second tick -----
 

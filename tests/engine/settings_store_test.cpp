@@ -8,6 +8,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/settings_store.h"
+#include "support/child_process.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -36,6 +37,17 @@ protected:
         return std::make_unique<SettingsStore>(std::make_unique<FileSettingsBackend>(file()));
     }
 
+    // The process-wide store on a memory backend that counts its saves.
+    MemorySettingsBackend* sharedOnMemory() {
+        auto owned = std::make_unique<MemorySettingsBackend>();
+        MemorySettingsBackend* backend = owned.get();
+        SettingsStore::instance().setBackend(std::move(owned));
+        return backend;
+    }
+    SettingsMap storedOnDisk() const {
+        return FileSettingsBackend((writableDir() / FileSettingsBackend::kFileName).string()).load();
+    }
+
     MemorySettingsBackend* memory = nullptr;
     std::unique_ptr<SettingsStore> store;
 };
@@ -47,15 +59,22 @@ TEST_F(SettingsStoreTest, UnwrittenKeysReadTheirDefault) {
     EXPECT_FALSE(store->has("life"));
 }
 
-TEST_F(SettingsStoreTest, EachWriteIsStoredAtOnce) {
+TEST_F(SettingsStoreTest, WritesAreReadAtOnceAndStoredTogetherAtTheFlush) {
     store->setBool("music", false);
     store->setInt("life", -3);
     store->setString("hatlist", "0010,");
-    EXPECT_EQ(memory->saveCount(), 3);
-    EXPECT_EQ(memory->stored(), (SettingsMap{{"music", false}, {"life", -3}, {"hatlist", std::string("0010,")}}));
     EXPECT_FALSE(store->getBool("music", true));
     EXPECT_EQ(store->getInt("life", 5), -3);
     EXPECT_EQ(store->getString("hatlist", ""), "0010,");
+    EXPECT_EQ(memory->saveCount(), 0);
+    EXPECT_TRUE(store->hasUnsavedChanges());
+
+    store->flush();
+    EXPECT_EQ(memory->saveCount(), 1);
+    EXPECT_EQ(memory->stored(), (SettingsMap{{"music", false}, {"life", -3}, {"hatlist", std::string("0010,")}}));
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    store->flush();
+    EXPECT_EQ(memory->saveCount(), 1) << "nothing changed, nothing written";
 }
 
 TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault) {
@@ -79,14 +98,19 @@ TEST_F(SettingsStoreTest, AWriteOfAnotherTypeReplacesTheType) {
 
 TEST_F(SettingsStoreTest, WritingTheValueAlreadyHeldStoresNothing) {
     store->setInt("timenow", 4);
+    store->flush();
     store->setInt("timenow", 4);
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    store->flush();
     EXPECT_EQ(memory->saveCount(), 1);
     store->setBool("timenow", true);  // same key, another type: a change
+    store->flush();
     EXPECT_EQ(memory->saveCount(), 2);
 }
 
 TEST_F(SettingsStoreTest, AnEmptyKeyIsLoggedAndIgnored) {
     store->setInt("", 1);
+    store->flush();
     EXPECT_EQ(memory->saveCount(), 0);
     EXPECT_TRUE(eng::Log::contains("SettingsStore: write with an empty key ignored"));
 }
@@ -94,9 +118,18 @@ TEST_F(SettingsStoreTest, AnEmptyKeyIsLoggedAndIgnored) {
 TEST_F(SettingsStoreTest, AFailingSaveKeepsTheValueAndLogsOnce) {
     memory->setFailing(true);
     store->setInt("a", 1);
+    store->flush();
     store->setInt("a", 2);
+    store->flush();
     EXPECT_EQ(store->getInt("a", 0), 2);
     EXPECT_EQ(eng::Log::lines().size(), 1u);
+
+    memory->setFailing(false);
+    store->flush();
+    EXPECT_EQ(memory->saveCount(), 0) << "a failed flush waits for the next change";
+    store->setInt("b", 1);
+    store->flush();
+    EXPECT_EQ(memory->stored(), (SettingsMap{{"a", 2}, {"b", 1}}));
 }
 
 TEST_F(SettingsStoreTest, TheFileIsReadBackOnTheNextStart) {
@@ -105,6 +138,7 @@ TEST_F(SettingsStoreTest, TheFileIsReadBackOnTheNextStart) {
     first->setInt("min", INT32_MIN);
     first->setInt("max", INT32_MAX);
     first->setString("Stage_level_plist", "1,2,3");
+    first.reset();  // a store that goes away saves what it holds
     auto second = fileStore();
     EXPECT_FALSE(second->getBool("isFirstPlayGame", true));
     EXPECT_EQ(second->getInt("min", 0), INT32_MIN);
@@ -131,6 +165,7 @@ TEST_F(SettingsStoreTest, AnyStringRoundTripsThroughTheFile) {
         writer->setString("value " + std::to_string(i), strings[i]);
         writer->setString(strings[i] + "\x01key", "k");  // keys are escaped the same way
     }
+    writer->flush();
     auto reader = fileStore();
     for (std::size_t i = 0; i < std::size(strings); ++i) {
         EXPECT_EQ(reader->getString("value " + std::to_string(i), "?"), strings[i]) << i;
@@ -172,6 +207,7 @@ TEST_F(SettingsStoreTest, ACorruptFileStartsEmptyAndIsKeptUntilTheNextWrite) {
     EXPECT_EQ(slurp(file()), damaged);  // reads leave it alone
 
     s->setInt("maxlife", 5);
+    s->flush();
     EXPECT_EQ(slurp(file() + ".corrupt"), damaged);
     auto next = fileStore();
     EXPECT_EQ(next->getInt("maxlife", 0), 5);
@@ -182,6 +218,7 @@ TEST_F(SettingsStoreTest, ACorruptFileStartsEmptyAndIsKeptUntilTheNextWrite) {
 TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableFolderAndFollowsItAcrossResets) {
     SettingsStore& shared = SettingsStore::instance();
     shared.setInt("life", 2);
+    stepFrames(1);
     EXPECT_EQ(FileSettingsBackend::decode(slurp(writableDir() / FileSettingsBackend::kFileName)),
               (SettingsMap{{"life", 2}}));
 
@@ -191,17 +228,63 @@ TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableFolderAndFollowsItAcro
     eng::FileUtils::setWritablePath(other.string());
     EXPECT_EQ(shared.getInt("life", 5), 5);
     shared.setInt("life", 4);
-    EXPECT_TRUE(fs::exists(other / FileSettingsBackend::kFileName));
 
-    director().reset();
+    director().reset();  // saves the change before it leaves the folder
+    EXPECT_EQ(FileSettingsBackend::decode(slurp(other / FileSettingsBackend::kFileName)), (SettingsMap{{"life", 4}}));
     eng::FileUtils::setWritablePath(writableDir().string());
     EXPECT_EQ(shared.getInt("life", 5), 2);
+}
+
+TEST_F(SettingsStoreTest, TheSharedStoreWritesTheChangesOfAFrameOnceAtItsEnd) {
+    SettingsStore& shared = SettingsStore::instance();
+    MemorySettingsBackend* backend = sharedOnMemory();
+    int savesWithinTheFrame = -1;
+    director().post([&] {  // a lost level: a life spent and the win streak ended
+        shared.setInt("life", 4);
+        shared.setInt("liansheng_level", 0);
+        shared.setInt("liansheng_now_level", 0);
+        savesWithinTheFrame = backend->saveCount();
+    });
+    stepFrames(1);
+    EXPECT_EQ(savesWithinTheFrame, 0);
+    EXPECT_EQ(backend->saveCount(), 1);
+    EXPECT_EQ(backend->stored(), (SettingsMap{{"life", 4}, {"liansheng_level", 0}, {"liansheng_now_level", 0}}));
+
+    stepFrames(3);
+    EXPECT_EQ(backend->saveCount(), 1) << "frames without a change write nothing";
+    director().stopAnimation();
+    shared.setBool("music", false);
+    stepFrames(1);
+    EXPECT_EQ(backend->saveCount(), 2) << "a frame of the stopped loop still ends with the write";
+}
+
+TEST_F(SettingsStoreTest, AKillAfterTheFrameHasEndedLosesNothingOfIt) {
+    const bool killed = test::runAndKillChild([this](const test::KillPoint& killHere) {
+        SettingsStore& shared = SettingsStore::instance();
+        shared.setInt("life", 3);
+        shared.setString("user-id", "p1");
+        stepFrames(1);
+        shared.setInt("life", 2);  // after the frame's end: waits for the next one
+        killHere();
+    });
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(storedOnDisk(), (SettingsMap{{"life", 3}, {"user-id", std::string("p1")}}));
+    EXPECT_FALSE(fs::exists(writableDir() / (std::string(FileSettingsBackend::kFileName) + ".tmp")));
+}
+
+TEST_F(SettingsStoreTest, SwitchingTheBackendSavesWhatTheOldOneWasOwed) {
+    auto s = fileStore();
+    s->setInt("life", 1);
+    s->setBackend(std::make_unique<MemorySettingsBackend>(SettingsMap{{"life", 5}}));
+    EXPECT_EQ(FileSettingsBackend(file()).load(), (SettingsMap{{"life", 1}}));
+    EXPECT_EQ(s->getInt("life", 0), 5);
 }
 
 TEST_F(SettingsStoreTest, ManyWritesLandAndTheLastOneWins) {
     auto s = fileStore();
     constexpr int kWrites = 100;  // a per-second counter over a short session
     for (int i = 1; i <= kWrites; ++i) s->setInt("timenow", i);
+    s->flush();
     EXPECT_EQ(fileStore()->getInt("timenow", 0), kWrites);
 }
 

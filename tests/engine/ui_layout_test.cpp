@@ -175,6 +175,41 @@ TEST_F(LayoutLoaderTest, FileWithoutTimelineHasNone) {
     EXPECT_TRUE(Log::contains("Layout: layouts/lists.csb has no timeline"));
 }
 
+TEST_F(LayoutLoaderTest, AFileIsParsedOnceAndEveryLoadBuildsItsOwnTree) {
+    ASSERT_EQ(LayoutLoader::parsedFileCount(), 0u);
+    eng::ui::LoadedLayout first = LayoutLoader::load(layout("popup.csb"));
+    eng::ui::LoadedLayout second = LayoutLoader::load(layout("popup.csb"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.root, second.root);
+    EXPECT_EQ(first.timeline->getTarget(), first.root);
+    EXPECT_EQ(second.timeline->getTarget(), second.root);
+    Node* firstBg = first.root->getChildByName("bg");
+    ASSERT_NE(firstBg, nullptr);
+    firstBg->setName("moved");
+    firstBg->setPosition(5, 5);
+    Node* secondBg = second.root->getChildByName("bg");
+    ASSERT_NE(secondBg, nullptr);
+    EXPECT_NE(secondBg, firstBg);
+    EXPECT_NE(secondBg->getPosition(), Vec2(5, 5));
+    ASSERT_NE(LayoutLoader::createNode(layout("popup.csb")), nullptr);
+    ASSERT_NE(LayoutLoader::createTimeline(layout("popup.csb")), nullptr);
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 1u);
+
+    ASSERT_TRUE(LayoutLoader::load(layout("lists.csb")));
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 2u);
+    director().reset();
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 0u);
+}
+
+TEST_F(LayoutLoaderTest, AFileThatDoesNotParseIsTriedAndLoggedOnEveryLoad) {
+    EXPECT_FALSE(LayoutLoader::load("layouts/truncated.csb"));
+    EXPECT_FALSE(LayoutLoader::load("layouts/truncated.csb"));
+    int lines = 0;
+    for (const std::string& line : Log::lines()) lines += line == "Layout: layouts/truncated.csb is not valid JSON";
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 0u);
+}
+
 TEST_F(LayoutLoaderTest, TimelineRunsOnTheRootAndCarriesTheFileEvents) {
     eng::ui::LoadedLayout loaded = LayoutLoader::load(layout("popup.csb"));
     ASSERT_TRUE(loaded);
