@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "app/AudioUtils.h"
 #include "app/GameScene.h"
 #include "app/ParticalPool.h"
@@ -8,6 +10,7 @@
 #include "app/StartScene.h"
 #include "engine/armature.h"
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
 #include "engine/progress_timer.h"
 #include "hub/LevelScene.h"
 #include "shell_test.h"
@@ -122,6 +125,15 @@ TEST_F(LoadingSceneTest, PreloadRunsOnItsOwnDetachedThread) {
     while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
     EXPECT_TRUE(eng::Log::contains("updateInfo!!"));
     EXPECT_EQ(eng::AudioEngine::calls(eng::AudioEngine::Op::Preload).size(), AudioUtils::kPreloadCount);
+}
+
+TEST_F(LoadingSceneTest, AMissingWritableFolderIsCreatedAtStartSoTheFirstSaveIsKept) {
+    const std::filesystem::path folder = writableDir() / "new" / "writable";
+    eng::FileUtils::setWritablePath(folder.string());
+    boot();
+    EXPECT_TRUE(eng::Log::containsSubstring("FileUtils: created the writable folder"));
+    ASSERT_TRUE(stepUntilComplete());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data.dat"));
 }
 
 }  // namespace
