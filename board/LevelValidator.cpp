@@ -21,7 +21,8 @@ using Cell = std::pair<int, int>;
 
 int number(const std::string& text) { return std::atoi(text.c_str()); }
 
-// A size is converted only once it is known to fit: beyond any board it counts as the largest.
+// Map sizes are clamped before they become ints: a size past this is flagged already, and the
+// objects are then checked against the clamped board.
 constexpr float kSizeBeyondAnyBoard = 1000.0f;  // tiles
 
 int tileCount(float tiles) {
