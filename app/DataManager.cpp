@@ -20,6 +20,15 @@ constexpr int kToolCount = 6;         // three in-level tools, then three pre-le
 constexpr int kMaxDigit = 9;          // a life kind or costume value is one decimal digit
 constexpr std::size_t kOldListStride = 2;  // old stored lists: one entry, one separator
 
+// The 22 keys with their quotes, colons and commas, and every number at its longest ("-2147483648").
+constexpr std::size_t kLongestFixedSaveBytes = 700;
+// The writer turns a control byte into "\u00XX", the longest form a list byte can take.
+constexpr std::size_t kLongestEscapedByte = 6;
+static_assert(kLongestFixedSaveBytes +
+                      kLongestEscapedByte * (DataManager::kMaxLifeCaseLives + DataManager::kMaxHatListLength) <
+                  eng::JsonLimits::kDefaultMaxBytes / 2,
+              "every save the game writes must load with room to spare");
+
 int32_t saturatingAdd(int32_t a, int32_t b) {
     int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -139,6 +148,7 @@ void DataManager::init() {
     hatlist = readString(root, "hatlist", HAT_LIST_DEFAULT);
     // A short list cannot be trusted position by position; a longer one keeps its extra digits.
     if (hatlist.size() < kHatListDefaultLength) hatlist = HAT_LIST_DEFAULT;
+    boundLists();
 
     if (!settings::get(settings::kGetHatPlistData)) {
         settings::set(settings::kGetHatPlistData, true);
@@ -166,6 +176,7 @@ void DataManager::importOldSettings() {
     lifelist.clear();
     const std::string oldLives = settings::get(settings::kOldLifeType);
     for (std::size_t i = 0; i < oldLives.size(); i += kOldListStride) lifelist += oldLives[i];
+    boundLists();
 
     hatlist = HAT_LIST_DEFAULT;
     convertOldHatList(settings::get(settings::kHatPlist));
@@ -179,6 +190,19 @@ void DataManager::convertOldHatList(const std::string& oldList) {
     for (std::size_t k = 0; k < kEntries && kOldListStride * k < oldList.size(); ++k) {
         const std::size_t pos = static_cast<std::size_t>(HAT_PLIST_MAP[k]);
         if (pos < hatlist.size()) hatlist[pos] = oldList[kOldListStride * k];
+    }
+}
+
+void DataManager::boundLists() {
+    if (lifelist.size() > kMaxLifeCaseLives) {
+        eng::log("DataManager: the life case holds %zu lives, only the first %zu are kept", lifelist.size(),
+                 kMaxLifeCaseLives);
+        lifelist.resize(kMaxLifeCaseLives);
+    }
+    if (hatlist.size() > kMaxHatListLength) {
+        eng::log("DataManager: the costume list has %zu characters, only the first %zu are kept", hatlist.size(),
+                 kMaxHatListLength);
+        hatlist.resize(kMaxHatListLength);
     }
 }
 
@@ -303,8 +327,11 @@ void DataManager::setLifeType(int i, int kind) {
     const char digit = static_cast<char>('0' + kind);
     if (i >= 0 && static_cast<std::size_t>(i) < lifelist.size()) {
         lifelist[static_cast<std::size_t>(i)] = digit;
-    } else {
+    } else if (lifelist.size() < kMaxLifeCaseLives) {
         lifelist += digit;
+    } else {
+        eng::log("DataManager: the life case is full (%zu lives), a life of kind %d is not kept", lifelist.size(),
+                 kind);
     }
 }
 
@@ -339,7 +366,13 @@ void DataManager::setHat(int i, int v) {
 void DataManager::mergeLifeList(const std::string& cloud) {
     for (std::size_t i = 0; i < cloud.size(); ++i) {
         const char c = cloud[i];
-        if (c == '1' || c == '2') setLifeType(static_cast<int>(i), c - '0');
+        if (c != '1' && c != '2') continue;
+        if (i >= lifelist.size() && lifelist.size() >= kMaxLifeCaseLives) {
+            eng::log("DataManager: the life case is full (%zu lives), the cloud's lives from position %zu are not kept",
+                     lifelist.size(), i);
+            return;
+        }
+        setLifeType(static_cast<int>(i), c - '0');
     }
 }
 

@@ -18,6 +18,10 @@
 // Hostile text (a damaged file, cloud text): every member is type-checked, and one of another type
 // (a number that is not an int32, a list that is not a string) counts as missing. The writer
 // escapes '"', '\' and control bytes in the two lists, so the file always parses again.
+//
+// Size: the loader reads at most 64 KiB, so both lists are bounded (kMaxLifeCaseLives,
+// kMaxHatListLength) and every text the game can write stays well under that. A longer list read
+// from a file is cut to its bound and a life beyond the bound is not kept, each with a log line.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +40,11 @@ public:
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kHatErrorLog = "------>>>this hat is error!!!";
+    // Lives; a spare life comes from an offline reward (once a day) or now and then from a chest,
+    // so this is years of lives never used.
+    static constexpr std::size_t kMaxLifeCaseLives = 3000;
+    // Characters; the game has 44 costumes and a comma, the rest is room for later costumes.
+    static constexpr std::size_t kMaxHatListLength = 512;
 
     // Created with the initial values on first use; Director::reset() replaces it with a fresh
     // one, so each test starts unloaded.
@@ -91,7 +100,8 @@ public:
     // The life case: one digit per stored spare life, the digit naming its kind.
     int getMaxLife() const { return static_cast<int>(lifelist.size()); }
     // Inside the list the digit at i is replaced, otherwise the kind is appended. Only kinds 0..9
-    // are taken (one character each keeps positions aligned); any other is logged and ignored.
+    // are taken (one character each keeps positions aligned); any other is logged and ignored, and
+    // so is an append to a full case.
     void setLifeType(int i, int kind);
     // Nothing at all on an empty case. Otherwise removes up to n digits from i when i is below the
     // last position, else (last position, beyond, negative) the last digit when n >= 1; then saves.
@@ -106,7 +116,8 @@ public:
     // The position-by-position merge of the cloud's two lists. Life case: a '1' or '2' (the
     // defined kinds) at cloud position i replaces the local digit at i or is appended; any other
     // character is skipped. Costumes: a digit at position i replaces the local one, positions
-    // beyond the local list and non-digits change nothing.
+    // beyond the local list and non-digits change nothing. The life case stops at its bound with
+    // one log line.
     void mergeLifeList(const std::string& cloud);
     void mergeHatList(const std::string& cloud);
 
@@ -115,6 +126,8 @@ private:
     bool loadFrom(const std::string& text);
     void importOldSettings();
     void convertOldHatList(const std::string& oldList);
+    // Cuts a list read from outside to its bound, with a log line.
+    void boundLists();
 
     // Declaration order and initial values of the player data.
     int32_t maxlevel = 1;

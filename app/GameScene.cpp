@@ -12,6 +12,7 @@
 #include "arena/Carnival.h"
 #include "arena/CarnivalGame.h"
 #include "board/GameKernel.h"
+#include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -30,6 +31,7 @@ constexpr int kCoinPlusZOrder = 2;
 constexpr int kCoinLabelZOrder = 10;
 constexpr float kBarHeightsBelowTop = 1.5f;
 constexpr eng::Color4B kCoinTextColor{152, 76, 2, 255};
+constexpr const char* kLeaveFailedLevelKey = "leaveFailedLevel";
 
 // Coin steps: the gap above which each step size applies, largest first.
 struct CoinStep {
@@ -78,15 +80,37 @@ GameScene::~GameScene() {
 }
 
 void GameScene::initUi() {
+    GameKernel* board = nullptr;
     if (g_sceneType != 0) {
-        if (CarnivalGame* board = CarnivalGame::create()) addChild(board, kBoardZOrder);
+        board = CarnivalGame::create();
         SDKUtil::getInstance()->FirebaselogEvent("arena_lv_start", "", std::to_string(Carnival::g_curLevel).c_str(),
                                                  "");
     } else {
-        if (GameKernel* board = GameKernel::create()) addChild(board, kBoardZOrder);
+        board = GameKernel::create();
         if (!settings::get(settings::kIsRankModel)) SDKUtil::getInstance()->startLevel(LevelScene::curLevel);
     }
+    if (board) {
+        addChild(board, kBoardZOrder);
+    } else {
+        eng::log("GameScene: the level could not be loaded; back to the home scene");
+        // The cover of the way back must go on this scene, which runs only from the next frame.
+        scheduleOnce([](float) { leaveFailedLevel(); }, 0.0f, kLeaveFailedLevelKey);
+    }
     JumpScene::enterUi(this);
+}
+
+void GameScene::leaveFailedLevel() {
+    JumpScene::leaveUi(eng::CallFunc::create([] {
+        eng::Scene* next = nullptr;
+        if (LevelScene* home = LevelScene::create()) {
+            next = eng::Scene::create();
+            next->addChild(home);
+        } else {
+            eng::log("GameScene: the home scene cannot be built; to the title instead");
+            next = StartScene::createScene();
+        }
+        eng::Director::instance().replaceScene(next);
+    }));
 }
 
 void GameScene::initTop() {

@@ -5,7 +5,9 @@
 //
 // Decided here: the destructor clears myGameScene only when it still names this layer (the next
 // screen has normally cleared it already), so no pointer outlives the scene; a director reset
-// clears both statics as a new run would.
+// clears both statics as a new run would. A level whose board cannot be built (a missing or broken
+// level file) is logged and left under the usual cover for the home scene, or the title when the
+// home cannot be built, so the player is never left on an empty level.
 #pragma once
 
 #include "engine/node.h"
@@ -52,6 +54,9 @@ public:
     static void resetSharedState();
 
 private:
+    // The way out of a level whose board could not be built.
+    static void leaveFailedLevel();
+
     eng::ui::Button* coinBar = nullptr;
     int shownCoins = 0;
     eng::Label* coinLabel = nullptr;

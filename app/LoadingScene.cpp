@@ -17,6 +17,7 @@
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -121,6 +122,8 @@ eng::Scene* LoadingScene::createScene() {
 
 bool LoadingScene::init() {
     if (!eng::Layer::init()) return false;
+    // Every start begins here, before the settings or the save file are written.
+    eng::FileUtils::createWritableFolder();
     nextPicture = 0;
     picturesLoaded = 0;
     animationsLoaded = 0;

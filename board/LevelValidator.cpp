@@ -1,6 +1,9 @@
 #include "board/LevelValidator.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -17,6 +20,29 @@ namespace {
 using Cell = std::pair<int, int>;
 
 int number(const std::string& text) { return std::atoi(text.c_str()); }
+
+// Map sizes are clamped before they become ints: a size past this is flagged already, and the
+// objects are then checked against the clamped board.
+constexpr float kSizeBeyondAnyBoard = 1000.0f;  // tiles
+
+int tileCount(float tiles) {
+    if (!(tiles >= 0)) return 0;
+    return static_cast<int>(std::min(tiles, kSizeBeyondAnyBoard));
+}
+
+std::string whole(float v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", v);
+    return text;
+}
+
+// The cell a reported coordinate falls in, as the board reads it; -1 for a negative position or
+// one no int can hold.
+int cellIndex(const std::string& text) {
+    const double v = std::atof(text.c_str());
+    if (!(v >= 0 && v < static_cast<double>(std::numeric_limits<int>::max()))) return -1;
+    return static_cast<int>(v) / static_cast<int>(kCellPoints);
+}
 
 std::string after(const std::string& name, const std::string& prefix) {
     return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : std::string();
@@ -49,13 +75,18 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
         check.flag("map", "the file does not load as a tiled map");
         return check.problems;
     }
-    const int width = static_cast<int>(map->getMapSize().width);
-    const int height = static_cast<int>(map->getMapSize().height);
-    const int cols = width - 2;
-    const int rows = height - 2;
-    if (width < kMinMapTiles || width > kMaxMapWidthTiles || height < kMinMapTiles || height > kMaxMapHeightTiles) {
-        check.flag("map", "size " + std::to_string(width) + " x " + std::to_string(height) +
-                              " tiles is outside 3..11 by 3..13");
+    const eng::Size tiles = map->getMapSize();
+    if (!(tiles.width >= kMinMapTiles && tiles.width <= kMaxMapWidthTiles && tiles.height >= kMinMapTiles &&
+          tiles.height <= kMaxMapHeightTiles)) {
+        check.flag("map", "size " + whole(tiles.width) + " x " + whole(tiles.height) + " tiles is outside 3..11 by 3..13");
+    }
+    const int cols = tileCount(tiles.width) - 2;
+    const int rows = tileCount(tiles.height) - 2;
+    const int moves = map->getPropertyInt("move");
+    if (map->getProperty("move").empty()) {
+        check.flag("map", "\"move\" is missing: the level would have no moves");
+    } else if (moves < 1) {
+        check.flag("map", "\"move\" gives " + std::to_string(moves) + " moves; at least 1 is needed");
     }
     if (map->getTileSize().width != kCellPoints || map->getTileSize().height != kCellPoints) {
         check.flag("map", "tiles are not 78 x 78 points");
@@ -87,10 +118,9 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
             return it == o.end() ? std::string() : it->second;
         };
         const std::string name = field("name");
-        const double x = std::atof(field("x").c_str());
-        const double y = std::atof(field("y").c_str());
-        const int c = x < 0 ? -1 : static_cast<int>(x) / 78 - 1;
-        const int r = y < 0 ? -1 : static_cast<int>(y) / 78;
+        const int xCell = cellIndex(field("x"));
+        const int c = xCell < 0 ? -1 : xCell - 1;
+        const int r = cellIndex(field("y"));
         const std::string who = "object " + std::to_string(i + 1) + " \"" + name + "\" at (" + std::to_string(c) +
                                 ", " + std::to_string(r) + ")";
         if (c < 0 || r < 0 || c >= cols || r >= rows) {

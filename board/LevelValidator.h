@@ -13,10 +13,11 @@ struct LevelProblem {
     std::string text() const { return file + ": " + object + ": " + rule; }
 };
 
-// The rules: a map of 3..11 by 3..13 tiles of 78 points; every object inside the board; "show"
-// with at least three colours of non-zero weight; belts numbered from 1 without gaps, their
-// positions 1..n without gaps and consecutive positions on neighbouring cells (the wrap may
-// jump); every teleport entry with its exit, the exit not at or above the entry in its column;
+// The rules: a map of 3..11 by 3..13 tiles of 78 points; a "move" of at least 1; every object
+// inside the board (a coordinate no int can hold lies outside); "show" with at least three
+// colours of non-zero weight; belts numbered from 1 without gaps, their positions 1..n without
+// gaps and consecutive positions on neighbouring cells (the wrap may jump); every teleport entry
+// with its exit, the exit not at or above the entry in its column;
 // task ids contiguous from 1 and at most 20; each big-obstacle id on exactly one 2 by 2 block;
 // piece codes with a special digit of at most 4; dye codes 1..14; eggs with 0..3 hits; target
 // codes of "condition" that the board knows; no cell code the board does not know.

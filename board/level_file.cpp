@@ -46,13 +46,16 @@ bool GameKernel::loadLevelFile(const std::string& path) {
         eng::log("GameKernel: level file %s cannot be loaded", path.c_str());
         return false;
     }
-    const int width = static_cast<int>(map->getMapSize().width);
-    const int height = static_cast<int>(map->getMapSize().height);
-    if (width < kMinMapTiles || width > kMaxMapWidthTiles || height < kMinMapTiles || height > kMaxMapHeightTiles) {
-        eng::log("GameKernel: level file %s is %d x %d tiles; a level map is 3..%d by 3..%d", path.c_str(), width,
-                 height, kMaxMapWidthTiles, kMaxMapHeightTiles);
+    // The size is checked while still a float: a size no int can hold must not be converted.
+    const eng::Size tiles = map->getMapSize();
+    if (!(tiles.width >= kMinMapTiles && tiles.width <= kMaxMapWidthTiles && tiles.height >= kMinMapTiles &&
+          tiles.height <= kMaxMapHeightTiles)) {
+        eng::log("GameKernel: level file %s is %.0f x %.0f tiles; a level map is 3..%d by 3..%d", path.c_str(),
+                 tiles.width, tiles.height, kMaxMapWidthTiles, kMaxMapHeightTiles);
         return false;
     }
+    const int width = static_cast<int>(tiles.width);
+    const int height = static_cast<int>(tiles.height);
     tmxMap = map;
     tmxMap->setAnchorPoint({0.5f, 0.5f});
     tmxMap->setPosition(visibleSize.width / 2, visibleSize.height / 2 - kBoardBelowCentre);

@@ -1,6 +1,8 @@
 #include "engine/armature.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -27,14 +29,22 @@ std::optional<ArmatureDescription> readArmatureDescription(const std::string& pa
     try {
         if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("not a JSON object");
         d.name = doc.at("name").get<std::string>();
-        d.frameRate = doc.value("frameRate", kArmatureDefaultFrameRate);
-        if (!(d.frameRate > 0.0f)) throw std::runtime_error("frameRate must be positive");
+        // Numbers are read as doubles and range-checked before they are narrowed.
+        const double frameRate = doc.value("frameRate", static_cast<double>(kArmatureDefaultFrameRate));
+        if (!(frameRate > 0.0 && frameRate <= kMaxArmatureFrameRate)) {
+            throw std::runtime_error("frameRate must be above 0 and at most " + std::to_string(int(kMaxArmatureFrameRate)));
+        }
+        d.frameRate = static_cast<float>(frameRate);
         for (const auto& m : doc.at("movements").get_ref<const nlohmann::json::array_t&>()) {
             ArmatureMovement mv;
             mv.name = m.at("name").get<std::string>();
-            mv.durationFrames = m.value("duration", 0);
+            const double duration = m.value("duration", 0.0);
             mv.loop = m.value("loop", false);
-            if (mv.durationFrames < 0) throw std::runtime_error("negative duration in " + mv.name);
+            if (!(duration >= 0.0 && duration <= kMaxArmatureDurationFrames)) {
+                throw std::runtime_error("duration outside 0.." + std::to_string(int(kMaxArmatureDurationFrames)) +
+                                         " frames in " + mv.name);
+            }
+            mv.durationFrames = static_cast<int>(duration);
             d.movements.push_back(std::move(mv));
         }
     } catch (const std::exception& e) {
@@ -110,7 +120,10 @@ std::string Armature::getCurrentMovementName() const {
 }
 
 int Armature::getCurrentFrame() const {
-    return static_cast<int>(std::floor(time_ * description_.frameRate + kTimeEpsilon));
+    // A looping movement's time keeps growing; the frame stays an int however long it runs.
+    const double frame = std::floor(time_ * description_.frameRate + kTimeEpsilon);
+    return frame < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(frame)
+                                                                         : std::numeric_limits<int>::max();
 }
 
 bool Armature::isComplete() const {

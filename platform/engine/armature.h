@@ -19,6 +19,10 @@ namespace eng {
 
 inline constexpr float kArmatureDefaultFrameRate = 60.0f;  // frames per second of a movement
 inline constexpr std::size_t kMaxArmatureDescriptionBytes = 1u << 20;  // 1 MiB
+// Larger values are refused as malformed: editors export 24 to 60 frames a second, and a movement
+// of a million frames would play for hours.
+inline constexpr double kMaxArmatureFrameRate = 1000.0;          // frames per second
+inline constexpr double kMaxArmatureDurationFrames = 1000000.0;  // frames
 
 struct ArmatureMovement {
     std::string name;
@@ -35,7 +39,8 @@ struct ArmatureDescription {
     std::string source;
 };
 
-// Reads a description; nullopt (with one log line) when it is missing or malformed.
+// Reads a description; nullopt (with one log line) when it is missing or malformed, a frame rate
+// or a duration out of range included.
 std::optional<ArmatureDescription> readArmatureDescription(const std::string& path);
 
 class ArmatureRegistry {

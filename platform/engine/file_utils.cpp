@@ -113,6 +113,22 @@ std::string FileUtils::getWritablePath() {
     return g_writable;
 }
 
+bool FileUtils::createWritableFolder() {
+    const std::string folder = getWritablePath();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder, ec);
+    std::error_code check;
+    if (std::filesystem::is_directory(folder, check)) {
+        log("FileUtils: created the writable folder \"%s\"", folder.c_str());
+        return true;
+    }
+    const std::string why = ec ? ec.message() : std::string("a file stands in its way");
+    log("FileUtils: cannot create the writable folder \"%s\" (%s): progress and settings will not be saved this run",
+        folder.c_str(), why.c_str());
+    return false;
+}
+
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
     if (path.empty()) {
         log("FileUtils: write to an empty path ignored");

@@ -31,6 +31,10 @@ public:
     // names to it directly.
     static void setWritablePath(const std::string& dir);
     static std::string getWritablePath();
+    // Creates the writable folder and its parents when missing (one log line when it does). When
+    // it cannot, or the path is not a folder, one log line says that nothing will be saved this
+    // run, and the answer is false. Called once at start, before anything is written there.
+    static bool createWritableFolder();
 
     // Truncates and writes the whole text in one write, then closes the file.
     static bool writeStringToFile(const std::string& text, const std::string& path);

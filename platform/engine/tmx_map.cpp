@@ -19,8 +19,6 @@ namespace {
 // zlib window bits: 15 is the largest window; adding 16 asks for a gzip wrapper instead.
 constexpr int kZlibWindowBits = 15;
 constexpr int kGzipWindowBits = 15 + 16;
-// A layer larger than this many cells is refused before anything is allocated for it.
-constexpr long long kMaxLayerCells = 4LL << 20;
 
 int base64Digit(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -55,6 +53,19 @@ bool inflateExact(const std::string& in, int windowBits, std::size_t expected, s
     bool ok = rc == Z_STREAM_END && zs.total_out == expected;
     inflateEnd(&zs);
     return ok;
+}
+
+// A layer's declared size, which defaults to the map's.
+struct LayerSize {
+    long long width, height;
+};
+
+LayerSize layerSize(const pugi::xml_node& layer, int mapWidth, int mapHeight) {
+    return {layer.attribute("width").as_int(mapWidth), layer.attribute("height").as_int(mapHeight)};
+}
+
+bool fitsMap(const LayerSize& size, int mapWidth, int mapHeight) {
+    return size.width >= 0 && size.height >= 0 && size.width <= mapWidth && size.height <= mapHeight;
 }
 
 bool gidsFromBytes(const std::string& bytes, std::vector<uint32_t>& gids) {
@@ -200,6 +211,21 @@ bool TMXTiledMap::parse(const std::string& text, const std::string& path) {
     tileSize_ = Size(float(tileW), float(tileH));
     const double mapHeightPoints = double(height) * tileH;
 
+    int layerCount = 0;
+    long long decodedCells = 0;
+    for (pugi::xml_node child : map.children("layer")) {
+        ++layerCount;
+        const LayerSize size = layerSize(child, width, height);
+        // The sum stops growing past the bound, so no run of hostile sizes can overflow it.
+        if (fitsMap(size, width, height) && decodedCells <= kMaxTMXCells) decodedCells += size.width * size.height;
+    }
+    if (layerCount > kMaxTMXLayers || decodedCells > kMaxTMXCells) {
+        log("TMX: %s is refused: its %d layers would decode to %lld cells or more; a map decodes at most %d layers "
+            "and %lld cells",
+            path.c_str(), layerCount, decodedCells, kMaxTMXLayers, kMaxTMXCells);
+        return false;
+    }
+
     for (pugi::xml_node p : map.child("properties").children("property")) {
         // Multi-line text properties keep their value in the element body.
         const char* value = p.attribute("value") ? p.attribute("value").as_string() : p.text().get();
@@ -217,14 +243,14 @@ bool TMXTiledMap::parse(const std::string& text, const std::string& path) {
         } else if (std::strcmp(kind, "layer") == 0) {
             TMXTileLayer layer;
             layer.name = child.attribute("name").as_string();
-            layer.width = child.attribute("width").as_int(width);
-            layer.height = child.attribute("height").as_int(height);
-            long long cells = (long long)layer.width * layer.height;
+            const LayerSize size = layerSize(child, width, height);
+            layer.width = static_cast<int>(size.width);
+            layer.height = static_cast<int>(size.height);
             std::string why;
-            if (layer.width < 0 || layer.height < 0 || cells > kMaxLayerCells) {
+            if (!fitsMap(size, width, height)) {
                 why = "bad layer size";
             } else if (pugi::xml_node data = child.child("data")) {
-                if (!decodeLayerData(data, std::size_t(cells), layer.gids, why)) layer.gids.clear();
+                if (!decodeLayerData(data, std::size_t(size.width * size.height), layer.gids, why)) layer.gids.clear();
             } else {
                 why = "no data";
             }

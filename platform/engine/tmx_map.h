@@ -38,6 +38,11 @@ struct TMXTileset {
 
 // Larger files are refused: a hand-made map is a few kilobytes.
 inline constexpr std::size_t kMaxTMXBytes = 8u << 20;  // 8 MiB
+// What a map may decode to, checked before any layer is decoded, since a compressed layer of a
+// few kilobytes inflates to megabytes. A map over either bound is refused with one log line; a
+// layer larger than its map is not decoded (logged, the rest of the map still loads).
+inline constexpr int kMaxTMXLayers = 64;                  // tile layers; a level map has one or two
+inline constexpr long long kMaxTMXCells = 4LL << 20;      // cells of all layers: 16 MiB of tile ids
 
 class TMXTiledMap : public Node {
 public:

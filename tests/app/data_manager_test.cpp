@@ -10,6 +10,7 @@
 #include "app/DataManager.h"
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
+#include "engine/json_reader.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -458,6 +459,64 @@ TEST_F(DataManagerTest, CloudListMergeTakesOnlyDefinedKindsAndDigits) {
     EXPECT_EQ(d->getHat(3), 1);
     EXPECT_EQ(d->getHat(44), 1);
     EXPECT_EQ(d->getHat(45), 0);  // the local list does not grow
+}
+
+// Every number at its longest and both lists over their bounds with bytes the writer escapes
+// ("\u0001", six bytes each): the longest text a save can ever hold.
+std::string longestFile() {
+    std::string text = "{";
+    for (const char* key : {"maxlevel", "hardlevel", "ranklevel", "money", "boxoflevel", "boxofstar", "maxstar",
+                            "completelevel", "usetoolnum", "watchvideo", "lobo", "intimacy", "usehat", "usewei",
+                            "tool1", "tool2", "tool3", "outtool1", "outtool2", "outtool3"}) {
+        text += "\"" + std::string(key) + "\":-2147483648,";
+    }
+    std::string lives, hats;
+    for (std::size_t i = 0; i < DataManager::kMaxLifeCaseLives + 100; ++i) lives += "\\u0001";
+    for (std::size_t i = 0; i < DataManager::kMaxHatListLength + 100; ++i) hats += "\\u0001";
+    return text + "\"lifelist\":\"" + lives + "\",\"hatlist\":\"" + hats + "\"}";
+}
+
+TEST_F(DataManagerTest, TheLargestSaveTheGameCanWriteLoadsBack) {
+    writeFile("data.dat", longestFile());
+    DataManager* d = restart();
+    EXPECT_TRUE(eng::Log::contains("DataManager: the life case holds 3100 lives, only the first 3000 are kept"));
+    EXPECT_TRUE(eng::Log::contains("DataManager: the costume list has 612 characters, only the first 512 are kept"));
+    EXPECT_EQ(d->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
+    d->setLifeType(d->getMaxLife(), 1);
+    EXPECT_TRUE(eng::Log::contains("DataManager: the life case is full (3000 lives), a life of kind 1 is not kept"));
+    d->saveData(true);
+    d->saveData(true);  // the backup is the longest text too
+    const std::string longest = readFile("data.dat");
+    EXPECT_EQ(readFile("data.dat.bak"), longest);
+    EXPECT_LT(longest.size(), eng::JsonLimits::kDefaultMaxBytes / 2);
+
+    eng::Log::clear();
+    EXPECT_EQ(restart()->buildSaveText(), longest);
+    std::filesystem::remove(pathOf("data.dat"));
+    EXPECT_EQ(restart()->buildSaveText(), longest);
+    EXPECT_FALSE(eng::Log::containsSubstring("does not parse"));
+    EXPECT_FALSE(eng::Log::containsSubstring("are kept"));
+}
+
+TEST_F(DataManagerTest, TheLifeCaseFillsThroughTheGameOnlyToItsBound) {
+    data()->init();
+    DataManager* d = data();
+    for (std::size_t i = 0; i < DataManager::kMaxLifeCaseLives - 10; ++i) d->setLifeType(d->getMaxLife(), 1);
+    eng::Log::clear();
+    d->mergeLifeList(std::string(DataManager::kMaxLifeCaseLives * 3, '2'));  // a cloud copy that kept growing
+    EXPECT_EQ(d->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
+    EXPECT_EQ(listOf(d, "lifelist"), std::string(DataManager::kMaxLifeCaseLives, '2'));
+    EXPECT_EQ(eng::Log::lines().size(), 1u);
+    EXPECT_TRUE(eng::Log::contains(
+        "DataManager: the life case is full (3000 lives), the cloud's lives from position 3000 are not kept"));
+    d->setLifeType(0, 1);  // a life inside the case still changes its kind
+    d->saveData(true);
+    d->saveData(true);
+
+    DataManager* again = restart();
+    EXPECT_EQ(again->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
+    EXPECT_EQ(again->buildSaveText(), readFile("data.dat"));
+    EXPECT_EQ(again->buildSaveText(), readFile("data.dat.bak"));
 }
 
 }  // namespace

@@ -92,6 +92,38 @@ TEST_F(GameSceneTest, ArenaSendsItsOwnStartEventAndShowsNoBoardWithoutItsLevelFi
     EXPECT_THAT(callsStartingWith(calls, "UMStartLevel"), IsEmpty());
 }
 
+TEST_F(GameSceneTest, ALevelThatCannotBeLoadedGoesBackHomeUnderTheCover) {
+    const struct {
+        const char* name;
+        int sceneType;
+        int level;
+    } cases[] = {{"a level without its file", 0, 9999}, {"an arena level without its file", 1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene::g_sceneType = c.sceneType;
+        LevelScene::curLevel = c.level;
+        Carnival::g_curLevel = c.level;
+        eng::Log::clear();
+        GameScene* level = open();
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(eng::Log::contains("GameScene: the level could not be loaded; back to the home scene"));
+        EXPECT_EQ(eng::dumpTree(level).find("GameKernel"), std::string::npos);
+
+        stepSeconds(0.6);
+        EXPECT_EQ(screen<GameScene>(), level) << "the switch waits for the cover";
+        const std::string tree = eng::dumpTree(director().getRunningScene());
+        std::size_t covers = 0;
+        for (std::size_t at = tree.find("loading1.png"); at != std::string::npos; at = tree.find("loading1.png", at + 1))
+            ++covers;
+        EXPECT_EQ(covers, 2u) << "the arrival's cover and the way back's";
+        stepSeconds(0.2);
+        ASSERT_NE(screen<LevelScene>(), nullptr);
+        EXPECT_EQ(LevelScene::myLevelScene, screen<LevelScene>());
+        EXPECT_EQ(GameScene::myGameScene, nullptr);
+        EXPECT_EQ(GameScene::g_sceneType, 0);
+    }
+}
+
 TEST_F(GameSceneTest, ChampionModeSendsNoLevelStart) {
     settings::set(settings::kIsRankModel, true);
     open();

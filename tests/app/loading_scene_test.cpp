@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -11,6 +12,7 @@
 #include "app/StartScene.h"
 #include "engine/armature.h"
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
 #include "engine/progress_timer.h"
 #include "hub/LevelScene.h"
 #include "shell_test.h"
@@ -141,6 +143,15 @@ TEST_F(LoadingSceneTest, TheApplicationsTeardownWaitsForThePreloadThread) {
         EXPECT_TRUE(eng::Log::contains("updateInfo!!"));
         director().reset();
     }
+}
+
+TEST_F(LoadingSceneTest, AMissingWritableFolderIsCreatedAtStartSoTheFirstSaveIsKept) {
+    const std::filesystem::path folder = writableDir() / "new" / "writable";
+    eng::FileUtils::setWritablePath(folder.string());
+    boot();
+    EXPECT_TRUE(eng::Log::containsSubstring("FileUtils: created the writable folder"));
+    ASSERT_TRUE(stepUntilComplete());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data.dat"));
 }
 
 }  // namespace

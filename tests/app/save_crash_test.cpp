@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kDefaultKills = 20;
-constexpr int kRoundStride = 1000000;      // coins = round * stride + save number
 constexpr int kMaxSavesPerChild = 200000;  // a child the parent fails to kill still ends
 constexpr int kMaxDelayMicros = 3000;      // a few saves' worth of time
 constexpr int kCostumes = 44;              // costume digits 0..43 of the default list
@@ -31,9 +30,10 @@ int killCount() {
     return (end != text && n > 0 && n < 1000000) ? static_cast<int>(n) : kDefaultKills;
 }
 
-// One distinguishable state per save: each member says which round and save wrote it.
+// One distinguishable state per save: the arena level names the round and three other members
+// the save, each in a field of its own, so no number of rounds overflows a member.
 void setState(DataManager* d, int round, int save) {
-    d->setMoney(round * kRoundStride + save);
+    d->setMoney(save);
     d->setMaxStar(save);
     d->setMaxLv(1, round);
     d->setHat(save % kCostumes, save % 10);
@@ -96,8 +96,8 @@ TEST_F(SaveCrashTest, KilledSavesAlwaysLeaveAWrittenState) {
 
         eng::Log::clear();
         d = reload();
-        const int save = d->getMoney() - round * kRoundStride;
-        EXPECT_GE(save, 0) << "coins " << d->getMoney();
+        const int save = d->getMoney();
+        EXPECT_GE(save, 0);
         EXPECT_LT(save, kMaxSavesPerChild);
         EXPECT_EQ(d->getMaxStar(), save);
         EXPECT_EQ(d->getMaxLv(1), round);

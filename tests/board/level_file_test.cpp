@@ -127,6 +127,13 @@ TEST_F(LevelFileTest, ObjectsLandOnTheCellTheFormatNames) {
     EXPECT_EQ(k->floors[3][4]->getPosition(), k->getPoint(3, 4));
 }
 
+// A level whose map is 7 tiles high and `width` tiles wide, as the file writes it.
+std::string wideAs(const std::string& width) {
+    std::string text = levelText(3, 5, {});
+    const std::string written = "width=\"5\"";
+    return text.replace(text.find(written), written.size(), "width=\"" + width + "\"");
+}
+
 TEST_F(LevelFileTest, UnusableLevelFilesFailTheInitWithALogLine) {
     struct Bad {
         const char* what;
@@ -138,6 +145,8 @@ TEST_F(LevelFileTest, UnusableLevelFilesFailTheInitWithALogLine) {
         {"wider than 11 tiles", levelText(10, 5, {}), "is 12 x 7 tiles"},
         {"taller than 13 tiles", levelText(5, 12, {}), "is 7 x 14 tiles"},
         {"smaller than 3 tiles", levelText(0, 5, {}), "is 2 x 7 tiles"},
+        {"wider than an int holds", wideAs("2147483647"), "is 2147483648 x 7 tiles"},
+        {"far wider than that", wideAs("99999999999"), "x 7 tiles"},
     };
     for (const Bad& bad : cases) {
         eng::Log::clear();

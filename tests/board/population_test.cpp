@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "board/BigObstacle.h"
 #include "board/Cage.h"
@@ -270,6 +272,27 @@ TEST_F(PopulationTest, ObjectsOutsideTheBoardAreIgnored) {
         for (int r = 0; r < GameKernel::ROWS; ++r) EXPECT_EQ(k->floors[c][r], nullptr);
     EXPECT_TRUE(eng::Log::contains("GameKernel: object \"floor_11\" at x=0 y=0 lies outside the 3 x 3 board; ignored"));
     EXPECT_TRUE(eng::Log::contains("GameKernel: object \"floor_11\" at x=78 y=-78 lies outside the 3 x 3 board; ignored"));
+}
+
+TEST_F(PopulationTest, CoordinatesNoIntCanHoldLieOutsideTheBoard) {
+    // As the file writes them; y is measured down from the top, so a huge negative y is far up.
+    const std::pair<const char*, const char*> places[] = {
+        {"1e300", "78"}, {"78", "-1e300"}, {"3e9", "78"}, {"78", "-3e9"}, {"nan", "78"}, {"78", "inf"}, {"-inf", "78"}};
+    std::string objects;
+    for (const auto& [x, y] : places) {
+        objects += std::string("<object name=\"floor_11\" x=\"") + x + "\" y=\"" + y + "\"/>";
+    }
+    std::string text = levelText(3, 3, {});
+    text.insert(text.find("</objectgroup>"), objects);
+    eng::Log::clear();
+    GameKernel* k = loadText(text);
+    ASSERT_NE(k, nullptr);
+    for (int c = 0; c < GameKernel::COLS; ++c)
+        for (int r = 0; r < GameKernel::ROWS; ++r) EXPECT_EQ(k->floors[c][r], nullptr);
+    const std::vector<std::string> lines = eng::Log::lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("lies outside the 3 x 3 board") != l.npos; }),
+              static_cast<long>(std::size(places)));
 }
 
 TEST_F(PopulationTest, TablesBeyondTheBoardKeepTheirDefaults) {

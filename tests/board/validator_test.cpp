@@ -59,6 +59,11 @@ TEST_P(BrokenLevelTest, ReportsTheRuleOnceAndLoadsSafely) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenLevelTest,
     ::testing::Values(BrokenCase{"too_wide.tmx", "outside 3..11 by 3..13", false},
+                      BrokenCase{"huge_size.tmx", "size 2147483648 x 5 tiles is outside", false},
+                      BrokenCase{"huge_place.tmx", "outside the board", true},
+                      BrokenCase{"no_move.tmx", "\"move\" is missing", true},
+                      BrokenCase{"zero_move.tmx", "\"move\" gives 0 moves", true},
+                      BrokenCase{"negative_move.tmx", "\"move\" gives -4 moves", true},
                       BrokenCase{"tile_size.tmx", "not 78 x 78", true},
                       BrokenCase{"outside.tmx", "outside the board", true},
                       BrokenCase{"no_show.tmx", "gives 0 colours", true},

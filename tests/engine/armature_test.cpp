@@ -1,6 +1,7 @@
 #include "engine/armature.h"
 
 #include <fstream>
+#include <limits>
 
 #include "engine/file_utils.h"
 #include "support/engine_test.h"
@@ -45,7 +46,14 @@ TEST_F(ArmatureTest, UnregisteredNameGivesNull) {
 TEST_F(ArmatureTest, UnreadableDescriptionsAreSkipped) {
     const std::string bad = (writableDir() / "bad.ExportJson").string();
     for (const char* text : {"{\"name\": \"bad\", \"movements\": [", "{\"movements\": []}",
-                             "{\"name\": \"bad\", \"movements\": [{\"duration\": 3}]}"}) {
+                             "{\"name\": \"bad\", \"movements\": [{\"duration\": 3}]}",
+                             "{\"name\": \"bad\", \"movements\": [{\"name\": \"a\", \"duration\": 1e300}]}",
+                             "{\"name\": \"bad\", \"movements\": [{\"name\": \"a\", \"duration\": 3000000000}]}",
+                             "{\"name\": \"bad\", \"movements\": [{\"name\": \"a\", \"duration\": 1000001}]}",
+                             "{\"name\": \"bad\", \"movements\": [{\"name\": \"a\", \"duration\": -1}]}",
+                             "{\"name\": \"bad\", \"frameRate\": 1e300, \"movements\": []}",
+                             "{\"name\": \"bad\", \"frameRate\": 1001, \"movements\": []}",
+                             "{\"name\": \"bad\", \"frameRate\": 0, \"movements\": []}"}) {
         SCOPED_TRACE(text);
         std::ofstream(bad) << text;
         eng::Log::clear();
@@ -54,6 +62,20 @@ TEST_F(ArmatureTest, UnreadableDescriptionsAreSkipped) {
     }
     ArmatureRegistry::instance().addFiles("x0.png", "x0.plist", "ani/none/none.ExportJson");
     EXPECT_EQ(ArmatureRegistry::instance().size(), 1u);
+}
+
+TEST_F(ArmatureTest, TheLargestRateAndDurationLoadAndALongLoopKeepsAnIntFrame) {
+    const std::string edge = (writableDir() / "edge.ExportJson").string();
+    std::ofstream(edge) << R"({"name": "edge", "frameRate": 1000,
+                              "movements": [{"name": "long", "duration": 1000000, "loop": true}]})";
+    ArmatureRegistry::instance().addFiles("edge0.png", "edge0.plist", edge);
+    Armature* a = running("edge");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getDescription().movements[0].durationFrames, 1000000);
+    ASSERT_TRUE(a->playByIndex(0));
+    a->update(3.0e6f);  // five weeks of looping at 1000 frames a second
+    EXPECT_EQ(a->getCurrentFrame(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(a->isPlaying());
 }
 
 TEST_F(ArmatureTest, PlayByIndexWithItsOwnOrAGivenLoopFlag) {

@@ -106,6 +106,32 @@ TEST_F(FileUtilsTest, WriteIntoAMissingFolderFailsWithALogLine) {
     EXPECT_EQ(eng::Log::lines().size(), 3u);
 }
 
+TEST_F(FileUtilsTest, TheWritableFolderIsCreatedWithItsParentsOrTheFailureIsSaid) {
+    put(writable("a file"), "x");
+    const struct {
+        const char* folder;
+        bool made;
+        const char* log;  // the one line logged, or null
+    } cases[] = {
+        {"new/with parents/save", true, "FileUtils: created the writable folder"},
+        {"new/with parents/save", true, nullptr},
+        {"a file/save", false, "progress and settings will not be saved this run"},
+        {"a file", false, "progress and settings will not be saved this run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        eng::Log::clear();
+        FileUtils::setWritablePath(writable(c.folder));
+        EXPECT_EQ(FileUtils::createWritableFolder(), c.made);
+        EXPECT_EQ(eng::Log::lines().size(), c.log ? 1u : 0u);
+        if (c.log) {
+            EXPECT_TRUE(eng::Log::containsSubstring(c.log));
+        }
+        EXPECT_EQ(FileUtils::writeStringAtomically("saved", "data.dat"), c.made);
+    }
+    EXPECT_EQ(slurp(writable("new/with parents/save/data.dat")), "saved");
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     put(writable("data.dat"), "old");
     ASSERT_TRUE(FileUtils::writeStringAtomically("new", "data.dat"));

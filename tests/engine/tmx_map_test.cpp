@@ -1,5 +1,8 @@
 #include "engine/tmx_map.h"
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <fstream>
 
 #include "support/engine_test.h"
@@ -163,6 +166,69 @@ TEST_F(TMXMapTest, UndecodableLayerIsLoggedAndLeftEmpty) {
         EXPECT_TRUE(map->getLayer("bg")->gids.empty());
         EXPECT_NE(map->getObjectGroup("obj"), nullptr);
         EXPECT_EQ(eng::Log::lines().size(), 1u);
+    }
+}
+
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 2]));
+        out += digits[n >> 18 & 63];
+        out += digits[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+// A zlib layer of empty cells, as the editor writes it: it compresses about a thousand to one.
+std::string zlibLayer(int width, int height) {
+    const std::string raw(std::size_t(width) * height * 4, '\0');
+    uLongf size = compressBound(raw.size());
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
+              Z_BEST_COMPRESSION);
+    packed.resize(size);
+    return "<layer name=\"bg\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"><data encoding=\"base64\" compression=\"zlib\">" + base64(packed) + "</data></layer>";
+}
+
+std::string mapOf(int width, int height, const std::string& layers) {
+    return "<map version=\"1.10\" orientation=\"orthogonal\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\" tilewidth=\"78\" tileheight=\"78\">" + layers + "</map>";
+}
+
+TEST_F(TMXMapTest, AMapThatWouldDecodePastItsBoundIsRefusedWithOneLine) {
+    const std::string full = zlibLayer(2048, 2048);  // 16 MiB of tile ids, the whole bound
+    std::string manyLayers;
+    for (int i = 0; i <= eng::kMaxTMXLayers; ++i) manyLayers += "<layer name=\"l\"><data encoding=\"csv\">0</data></layer>";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* log;  // part of the one line logged, or null
+        bool loads;
+    } cases[] = {
+        {"one layer at the bound", mapOf(2048, 2048, full), nullptr, true},
+        {"three such layers", mapOf(2048, 2048, full + full + full), "its 3 layers would decode to", false},
+        {"one layer too many", mapOf(1, 1, manyLayers), "a map decodes at most 64 layers", false},
+        {"a layer larger than its map", mapOf(1, 1, zlibLayer(2, 1)), "layer \"bg\": bad layer size", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Log::clear();
+        eng::TMXTiledMap* map = eng::TMXTiledMap::create(writeFile("bomb.tmx", c.text));
+        EXPECT_EQ(map != nullptr, c.loads);
+        EXPECT_EQ(eng::Log::lines().size(), c.log ? 1u : 0u);
+        if (c.log) {
+            EXPECT_TRUE(eng::Log::containsSubstring(c.log));
+        }
+        if (map && !map->getLayers().empty()) {
+            const eng::TMXTileLayer& layer = map->getLayers()[0];
+            EXPECT_EQ(layer.gids.size(), c.log ? 0u : std::size_t(layer.width) * layer.height);
+        }
     }
 }
 
