@@ -14,26 +14,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "app/DataManager.h"
 #include "app/GameScene.h"
-#include "app/SpinAnimation.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "host/autoplayer.h"
 #include "host/runner.h"
 #include "hub/LevelScene.h"
-#include "tilecore_build_paths.h"
+#include "pack_engine.h"
 
 namespace {
 
@@ -43,7 +36,6 @@ constexpr int kSoakLevelPlays = 28;   // every pack level with two seeds
 constexpr double kPastTheEndSeconds = 10.0;
 constexpr double kFrameBudgetShare = 0.01;  // the game's own work per frame: 1 % of the budget
 constexpr double kFrameBudget = 1.0 / 60;
-constexpr int64_t kEpoch = 1767225600;  // a fixed wall clock, as in the tests
 
 double threadCpuSeconds() {
     timespec t{};
@@ -116,36 +108,15 @@ struct Costliest {
     std::string ending;   // the level's end as the player saw it after that frame
 };
 
-// A fresh engine on the bundled pack with a temporary writable folder.
+// A fresh engine on the bundled pack, playing level scenes with the host's player.
 class Session {
 public:
-    Session() : input_(game) {
-        eng::Director::instance().reset();
-        eng::Log::clear();
-        eng::Clock::setManual(kEpoch);
-        char templ[] = "/tmp/tilecore-bench-XXXXXX";
-        if (const char* dir = mkdtemp(templ)) writable_ = dir;
-        eng::FileUtils::setWritablePath(writable_.string());
-        eng::FileUtils::setAssetRoot(std::string(buildpaths::kSourceDir) + "/assets");
-        DataManager::getInstance()->init();
-        for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
-                                 "fengmiguanzi", "girl"}) {
-            const std::string folder = std::string("ani/") + name + "/skeleton";
-            SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
-        }
-        game.readCost = clockReadSeconds();
-    }
-    ~Session() {
-        eng::Director::instance().reset();
-        eng::Clock::useRealTime();
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
-    }
+    Session() : input_(game) { game.readCost = clockReadSeconds(); }
 
     // A fresh level scene of pack level 1 + i % 14, its seed 1 + i / 14; true when the player may move.
     bool open(int i) {
         seed_ = 1 + static_cast<unsigned>(i / kPackLevels);
-        eng::Clock::setManual(kEpoch + seed_);  // the level scene seeds the game's generator from the clock
+        eng::Clock::setManual(bench::kEpoch + seed_);  // the level scene seeds the game's generator from the clock
         LevelScene::curLevel = 1 + i % kPackLevels;
         GameScene::g_sceneType = 0;
         levelFrames_ = 0;
@@ -195,7 +166,7 @@ public:
     long frames = 0;
 
 private:
-    std::filesystem::path writable_;
+    bench::PackEngine engine_;
     host::GameBoardProbe probe_;
     TimedInput input_;
     std::optional<host::AutoPlayer> player_;
