@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <utility>
 
 #include "board/BaseBox.h"
@@ -22,35 +21,65 @@ namespace {
 constexpr int kKernelSearchDepth = 3;
 constexpr int kPopupSearchDepth = 4;
 
-// Breadth first, at most `depth` levels below `root`, the first node `accept` takes.
+// Breadth first, at most `depth` levels below `root`, the first node `accept` takes; `chain`
+// gets the nodes from `root` down to it (empty when none is found).
 template <class Accept>
-eng::Node* findShallow(eng::Node* root, int depth, Accept accept) {
+eng::Node* findShallow(eng::Node* root, int depth, Accept accept, std::vector<eng::Node*>* chain = nullptr) {
+    if (chain) chain->clear();
     if (!root) return nullptr;
-    std::deque<std::pair<eng::Node*, int>> queue{{root, 0}};
-    while (!queue.empty()) {
-        auto [node, level] = queue.front();
-        queue.pop_front();
-        if (level > 0 && accept(node)) return node;
-        if (level == depth) continue;
-        for (eng::Node* child : node->getChildren()) queue.emplace_back(child, level + 1);
+    struct Visit {
+        eng::Node* node;
+        int level;
+        std::size_t parent;  // index of the parent's visit
+    };
+    std::vector<Visit> visits{{root, 0, 0}};
+    for (std::size_t next = 0; next < visits.size(); ++next) {
+        const Visit visit = visits[next];
+        if (visit.level > 0 && accept(visit.node)) {
+            if (chain) {
+                for (std::size_t i = next; i != 0; i = visits[i].parent) chain->push_back(visits[i].node);
+                chain->push_back(root);
+                std::reverse(chain->begin(), chain->end());
+            }
+            return visit.node;
+        }
+        if (visit.level == depth) continue;
+        for (eng::Node* child : visit.node->getChildren()) visits.push_back({child, visit.level + 1, next});
     }
     return nullptr;
 }
 
 bool isKind(const eng::Node* node, const char* kind) { return std::strcmp(node->kindName(), kind) == 0; }
+bool isResultPopup(const eng::Node* node) { return isKind(node, "WinLayer") || isKind(node, "LoseLayer"); }
+bool isKernel(eng::Node* node) { return dynamic_cast<GameKernel*>(node) != nullptr; }
+
+bool hasChild(const eng::Node* parent, const eng::Node* child) {
+    const std::vector<eng::Node*>& children = parent->getChildren();
+    return std::find(children.begin(), children.end(), child) != children.end();
+}
 
 }  // namespace
 
 GameKernel* GameBoardProbe::runningKernel() {
-    eng::Node* found = findShallow(eng::Director::instance().getRunningScene(), kKernelSearchDepth,
-                                   [](eng::Node* n) { return dynamic_cast<GameKernel*>(n) != nullptr; });
-    return static_cast<GameKernel*>(found);
+    return static_cast<GameKernel*>(findShallow(eng::Director::instance().getRunningScene(), kKernelSearchDepth, isKernel));
 }
 
-bool GameBoardProbe::present() { return runningKernel() != nullptr; }
+GameKernel* GameBoardProbe::kernel() {
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
+    // Each link is checked only through its parent, already known to be alive, so no node of a
+    // replaced scene is ever touched.
+    bool holds = !chain_.empty() && chain_.front() == scene;
+    for (std::size_t i = 1; holds && i < chain_.size(); ++i) holds = hasChild(chain_[i - 1], chain_[i]);
+    if (holds) {
+        if (auto* k = dynamic_cast<GameKernel*>(chain_.back())) return k;
+    }
+    return static_cast<GameKernel*>(findShallow(scene, kKernelSearchDepth, isKernel, &chain_));
+}
+
+bool GameBoardProbe::present() { return kernel() != nullptr; }
 
 bool GameBoardProbe::inputReady() {
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     if (!k || !k->canTouch || k->gameOver || k->bonusTime || !k->boardNode) return false;
     if (eng::Director::instance().getEventDispatcher().isTouchDown()) return false;
     for (int c = 0; c < k->cols; ++c)
@@ -60,29 +89,29 @@ bool GameBoardProbe::inputReady() {
 }
 
 eng::Node* GameBoardProbe::resultPopup() {
-    eng::Node* popup = findShallow(eng::Director::instance().getRunningScene(), kPopupSearchDepth, [](eng::Node* n) {
-        return isKind(n, "WinLayer") || isKind(n, "LoseLayer");
-    });
-    if (popup) return popup;
-    GameKernel* k = runningKernel();
-    if (k && k->outOfMovePanel && k->outOfMovePanel->getParent()) return k->outOfMovePanel;
+    GameKernel* k = kernel();
+    if (!k) return findShallow(eng::Director::instance().getRunningScene(), kPopupSearchDepth, isResultPopup);
+    for (eng::Node* holder : chain_)
+        for (eng::Node* child : holder->getChildren())
+            if (isResultPopup(child)) return child;
+    if (k->outOfMovePanel && k->outOfMovePanel->getParent()) return k->outOfMovePanel;
     return nullptr;
 }
 
 std::string GameBoardProbe::ending() {
     if (eng::Node* popup = resultPopup()) return isKind(popup, "WinLayer") ? "win" : "loss";
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     return k && k->gameOver ? "win" : "";
 }
 
 std::vector<movefinder::CellSwap> GameBoardProbe::findSwaps() {
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     if (!k) return {};
     return movefinder::findSwaps(movefinder::copyBoard(*k));
 }
 
 eng::Vec2 GameBoardProbe::cellPoint(int col, int row) {
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     if (!k || !k->boardNode) return {};
     if (col >= 0 && row >= 0 && col < k->cols && row < k->rows) {
         BaseBox* piece = k->boxes[col][row];
@@ -92,12 +121,12 @@ eng::Vec2 GameBoardProbe::cellPoint(int col, int row) {
 }
 
 int GameBoardProbe::movesLeft() {
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     return k ? k->moves : 0;
 }
 
 int GameBoardProbe::score() {
-    GameKernel* k = runningKernel();
+    GameKernel* k = kernel();
     return k ? k->score : 0;
 }
 

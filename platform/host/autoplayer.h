@@ -8,6 +8,8 @@
 // - The wait before the first move (the level-start intro) is watched as well.
 // - The swap is drawn from the valid ones by the player's own generator, seeded per player, so
 //   the game's random sequence stays the game's and a seed replays the same moves.
+// - A result popup is looked for among the children of the board layer and of the nodes above it
+//   up to the scene, where the level attaches its popups; without a board, four levels deep.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,10 @@ public:
     virtual int score() = 0;
 };
 
-// The probe of the game's board layer: the GameKernel in the running scene, looked up each call,
-// so a scene change never leaves it holding a dead layer.
+// The probe of the game's board layer: the GameKernel in the running scene. The probe keeps the
+// chain of nodes from the running scene down to the layer and, at each call, checks it link by
+// link from the scene (a link holds while the node is still among its parent's children), so a
+// scene change never leaves it holding a dead layer and a frame's look costs a few compares.
 class GameBoardProbe : public BoardProbe {
 public:
     bool present() override;
@@ -64,8 +68,13 @@ public:
     int movesLeft() override;
     int score() override;
 
-    // The board layer of the running scene, or null.
+    // The board layer of the running scene, or null (a fresh search, for callers without a probe).
     static GameKernel* runningKernel();
+
+private:
+    GameKernel* kernel();
+
+    std::vector<eng::Node*> chain_;  // the running scene first, the board layer last
 };
 
 enum class PlayOutcome {

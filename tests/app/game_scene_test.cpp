@@ -2,12 +2,15 @@
 
 #include "app/DataManager.h"
 #include "app/GameScene.h"
+#include "app/JumpScene.h"
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "arena/Carnival.h"
 #include "arena/CarnivalGame.h"
 #include "board/GameKernel.h"
+#include "engine/audio_engine.h"
 #include "engine/label.h"
+#include "engine/sprite.h"
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
 #include "shell_test.h"
@@ -145,6 +148,38 @@ TEST_F(GameSceneTest, CoinBarKeepsItsDistanceRatioOnNarrowScreens) {
         EXPECT_FLOAT_EQ(bar->getPositionX(), x + (c.wide - x) * (1 - c.scale));
         EXPECT_NEAR(c.wide - bar->getPositionX(), GameScene::kBarRightInset * c.scale, 1e-3);
     }
+}
+
+TEST_F(GameSceneTest, TheLevelWonInterstitialIsPreloadedOnceLevelSixIsReached) {
+    using Calls = std::vector<std::string>;
+    for (const auto& [highest, preloads] : {std::pair{5, Calls{}}, {6, Calls{"loadInters(2)"}}, {40, Calls{"loadInters(2)"}}}) {
+        SCOPED_TRACE(highest);
+        DataManager::getInstance()->setMaxLv(0, highest);
+        test::drainHostCalls();
+        open();
+        EXPECT_EQ(callsStartingWith(test::drainHostCalls(), "loadInters"), preloads);
+    }
+}
+
+TEST_F(GameSceneTest, TheLevelArrivesUnderTheCoverWhichFadesAndGoes) {
+    auto cover = [](GameScene* level) -> eng::Node* {
+        for (eng::Node* child : level->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->getPicturePath() == JumpScene::kCoverPicture)
+                return child;
+        return nullptr;
+    };
+    GameScene* level = open();
+    ASSERT_NE(cover(level), nullptr);
+    EXPECT_EQ(cover(level)->getLocalZOrder(), JumpScene::kCoverZOrder);
+    EXPECT_EQ(cover(level)->getOpacity(), 255);
+    int sounds = 0;
+    for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) sounds += call.path == JumpScene::kTransitionSound;
+    EXPECT_EQ(sounds, 1);
+    stepSeconds(JumpScene::kRevealWaitSeconds);
+    ASSERT_NE(cover(level), nullptr);
+    EXPECT_EQ(cover(level)->getOpacity(), 255) << "opaque while the level settles";
+    stepSeconds(JumpScene::kFadeOutSeconds + 2 * eng::kFrameSeconds);
+    EXPECT_EQ(cover(level), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -80,6 +81,38 @@ TEST_F(StartSceneTest, LoginShowsTheLogoutButtonWithoutItsDecorations) {
     title->OnNotify(kSocialLogoutCode, "");
     EXPECT_EQ(social->getNormalPicture(), "facebook/facebookbtn.png");
     EXPECT_EQ(title->getStartButton()->getNumberOfRunningActions(), 0u) << "the start pulse stops";
+}
+
+TEST_F(StartSceneTest, ALoggedInStartShowsTheLogoutButtonStillAndBare) {
+    test::setHostAnswer("isLogin", true);
+    StartScene* title = open();
+    eng::ui::Button* social = title->getSocialButton();
+    EXPECT_EQ(social->getNormalPicture(), "facebook/logout.png");
+    EXPECT_EQ(social->getChildByName(StartScene::kGlowName), nullptr);
+    EXPECT_EQ(social->getChildByName(StartScene::kBadgeName), nullptr);
+    EXPECT_EQ(social->getNumberOfRunningActions(), 0u) << "no wobble";
+    EXPECT_EQ(title->getStartButton()->getNumberOfRunningActions(), 1u) << "the start button still pulses";
+}
+
+TEST_F(StartSceneTest, TappingTheSocialButtonLogsInOrOutByTheLoginState) {
+    StartScene* title = open();
+    tapNode(title->getSocialButton());
+    EXPECT_EQ(callsStartingWith(test::drainHostCalls(), "login(").size(), 1u);
+    EXPECT_EQ(title->getSocialButton()->getNormalPicture(), "facebook/facebookbtn.png") << "the answer changes it";
+
+    eng::Director::instance().reset();
+    test::setHostAnswer("isLogin", true);
+    title = open();
+    eng::ui::Button* social = title->getSocialButton();
+    tapNode(social);
+    std::vector<std::string> calls = test::drainHostCalls();
+    EXPECT_THAT(calls, Contains("logout(2)"));
+    EXPECT_THAT(callsStartingWith(calls, "login("), IsEmpty());
+    EXPECT_TRUE(eng::Log::contains("nEvent: 2 , nParam: "));
+    EXPECT_EQ(social->getNormalPicture(), "facebook/facebookbtn.png");
+    EXPECT_EQ(social->getPosition(), eng::Vec2(director().getVisibleSize().width / 2, 350));
+    EXPECT_EQ(title->getStartButton()->getNumberOfRunningActions(), 0u) << "the start pulse stops";
+    EXPECT_GE(social->getNumberOfRunningActions(), 1u) << "the social button pulses";
 }
 
 TEST_F(StartSceneTest, WithoutTheFirstLoginRewardTheButtonKeepsOnlyItsWobble) {

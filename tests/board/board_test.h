@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/DataManager.h"
+#include "app/LoadingScene.h"
 #include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
 #include "board/PaoPao.h"
 #include "board/SugarBox.h"
+#include "engine/armature.h"
 #include "engine/object.h"
 #include "support/engine_test.h"
 
@@ -62,6 +64,11 @@ protected:
                                  "fengmiguanzi", "girl"}) {
             const std::string folder = std::string("ani/") + name + "/skeleton";
             SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
+        }
+        // ... and registers its frame animations, the bomb's among them.
+        for (const char* base : LoadingScene::aniNames) {
+            const std::string files(base);
+            eng::ArmatureRegistry::instance().addFiles(files + "0.png", files + "0.plist", files + ".ExportJson");
         }
         for (int& w : GameKernel::ProbType) w = 0;
         for (int i = 0; i < 5; ++i) GameKernel::ProbType[i] = 10;

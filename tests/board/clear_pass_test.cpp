@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/Cage.h"
 #include "board/Floor.h"
+#include "board/Obstacle.h"
+#include "board/PaoPao.h"
+#include "board/SugarBox.h"
 #include "engine/clipping_node.h"
 #include "road_test.h"
 
@@ -14,6 +19,14 @@ using ClearPassTest = roadtest::RoadTest;
 //   1        2        3  4
 //   2[f12]   3[f11]   9  4
 //   1[c12,f11] 1      2  3
+
+// The offset of a piece from its cell's point.
+eng::Vec2 offset(GameKernel* k, int c, int r) { return k->boxes[c][r]->getPosition() - k->getPoint(c, r); }
+
+void expectNear(const eng::Vec2& a, const eng::Vec2& b) {
+    EXPECT_NEAR(a.x, b.x, 0.01f);
+    EXPECT_NEAR(a.y, b.y, 0.01f);
+}
 
 void mark(GameKernel* k, const std::vector<std::pair<int, int>>& cells, int status = 3) {
     for (const auto& [c, r] : cells) k->matchStatus[c][r] = status;
@@ -190,6 +203,113 @@ TEST_F(ClearPassTest, NeighbourHitsMarkBoxPiecesNextToAClearingCell) {
     k->boxes[1][1]->primed = true;
     k->markObstacle(1, 1);
     EXPECT_EQ(k->obstacleHit[2][1], 1) << "a bomb's second blast hits no neighbours";
+}
+
+TEST_F(ClearPassTest, AClearedPieceNudgesItsFreeNeighboursAwayAndBack) {
+    GameKernel* k = load("layers");
+    ASSERT_NE(k, nullptr);
+    mark(k, {{1, 1}});
+    k->doClear(false);
+    stepSeconds(0.15);
+    expectNear(offset(k, 1, 2), {0, 10});
+    expectNear(offset(k, 1, 0), {0, -10});
+    expectNear(offset(k, 0, 1), {-10, 0});
+    expectNear(offset(k, 2, 1), {10, 0});
+    stepSeconds(0.15);
+    for (const auto& [c, r] : {std::pair{1, 2}, {1, 0}, {0, 1}, {2, 1}}) expectNear(offset(k, c, r), {0, 0});
+
+    mark(k, {{1, 0}});
+    k->doClear(false);
+    stepSeconds(0.15);
+    expectNear(offset(k, 0, 0), {0, 0});  // caged
+}
+
+TEST_F(ClearPassTest, NudgesSkipBubblesObstaclesAndTheTopRows) {
+    GameKernel* k = loadText(boardtest::levelText(3, 11, {{"1", 1, 4}, {"obstacle_11", 1, 4}, {"paopao_1", 1, 6}}));
+    ASSERT_NE(k, nullptr);
+    startPlay(k);
+    struct Case {
+        int col, row, direction;
+        eng::Vec2 away;
+    } cases[] = {{1, 2, 1, {0, 10}}, {1, 8, 4, {10, 0}}, {1, 9, 1, {0, 0}},
+                 {1, 10, 2, {0, 0}}, {1, 4, 3, {0, 0}},  {1, 6, 3, {0, 0}}};
+    for (const Case& c : cases) k->dongyidong(c.col, c.row, c.direction);
+    stepSeconds(0.15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row) + " direction " + std::to_string(c.direction));
+        ASSERT_NE(k->boxes[c.col][c.row], nullptr);
+        expectNear(offset(k, c.col, c.row), c.away);
+    }
+}
+
+TEST_F(ClearPassTest, PopcornBoxesCoatedPiecesAndFloorsCreditTheirTargets) {
+    GameKernel* k = loadText(boardtest::levelText(3, 1, {{"1", 0, 0}, {"4", 1, 0}, {"2", 2, 0}, {"floor_11", 2, 0}},
+                                                  R"(<property name="move" value="20"/><property name="show" value="10:10:10:10:10"/>)"
+                                                  R"(<property name="condition" value="81:2,70:2,31:2"/>)"));
+    ASSERT_NE(k, nullptr);
+    startPlay(k);
+    k->boxes[0][0]->removeFromParent();
+    k->boxes[0][0] = SugarBox::create(SugarBox::kPopcornBox, 0, 0);
+    k->clipNode->addChild(k->boxes[0][0], 5);
+    k->boxes[1][0]->setSugar();
+    mark(k, {{0, 0}, {1, 0}, {2, 0}});
+    k->doClear(false);
+    stepSeconds(0.2);  // a floor's credit lands a moment after the pass
+    EXPECT_EQ(k->targetLeft[0], 1) << "popcorn box: 81";
+    EXPECT_EQ(k->targetLeft[1], 1) << "coated pieces: 70, reported as 70 + 4";
+    EXPECT_EQ(k->targetLeft[2], 1) << "floor of kind 1: 31";
+    EXPECT_EQ(k->floors[2][0], nullptr);
+}
+
+// After a pass, the refill slides a piece into a free cell whose side column is blocked above it:
+// road_slide's blocking hole replaced by a caged piece, a piece under a bubble, or an obstacle.
+TEST_F(ClearPassTest, ACageABubbleOrAnObstacleBlocksASideColumnForTheRefillsSlide) {
+    struct Case {
+        const char* what;
+        std::function<void(GameKernel*)> block;
+        std::vector<std::string> after;
+    };
+    auto piece = [](GameKernel* k) {
+        k->holeMap[2][2] = 0;
+        BaseBox* b = BaseBox::create(3, 2, 2);
+        b->setPosition(k->getPoint(2, 2));
+        k->clipNode->addChild(b, 5);
+        k->boxes[2][2] = b;
+    };
+    const Case cases[] = {
+        {"cage",
+         [&](GameKernel* k) {
+             piece(k);
+             k->cages[2][2] = Cage::create(1, 1);
+             k->clipNode->addChild(k->cages[2][2], 10);
+         },
+         {"543", "132", "312"}},
+        {"bubble",
+         [&](GameKernel* k) {
+             piece(k);
+             k->paoPaos[2][2] = PaoPao::create(1, 1);
+             k->clipNode->addChild(k->paoPaos[2][2], 8);
+         },
+         {"543", "132", "312"}},
+        {"obstacle",
+         [](GameKernel* k) {
+             k->holeMap[2][2] = 0;
+             k->obstacles[2][2] = Obstacle::create(1, 1);
+             k->clipNode->addChild(k->obstacles[2][2], 7);
+         },
+         {"54.", "132", "312"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameKernel* k = load("slide");
+        ASSERT_NE(k, nullptr);
+        c.block(k);
+        scriptSpawns({5, 4});
+        k->fillBox();
+        EXPECT_EQ(picture(k), c.after);
+        EXPECT_EQ(eng::Random::scriptedLeft(), 0u);
+        eng::Random::clearScript();
+    }
 }
 
 }  // namespace

@@ -50,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"a falling piece breaks a run", {"1a1"}, {"111"}, false},
         ScanCase{"a falling piece at the end of a run is not part of it", {"a11"}, {"111"}, false},
         ScanCase{"a piece under a bubble never matches", {"1o1", "o11"}, {"111", "111"}, false},
-        ScanCase{"a primed bomb clears on its own", {".p."}, {"131"}, true}),
+        ScanCase{"a primed bomb clears on its own", {".p."}, {"131"}, true},
+        ScanCase{"a crossing on the stripe cell of a row of four keeps the stripe",
+                 {".1..", ".1..", "1111"}, {"1311", "1311", "3533"}, true},
+        ScanCase{"a three by three block makes three bombs on its diagonal", {"111", "111", "111"},
+                 {"337", "373", "733"}, true},
+        ScanCase{"a block four wide and two high makes a stripe in each row", {"1111", "1111"}, {"3533", "3533"}, true},
+        ScanCase{"a block two wide and four high makes a stripe in each column", {"11", "11", "11", "11"},
+                 {"33", "66", "33", "33"}, true}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -85,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"row of four", {"1111"}, 1, 0, {"3533"}},
                       SwapCase{"column of four", {"1", "1", "1", "1"}, 0, 0, {"3", "3", "3", "6"}},
                       SwapCase{"square", {"11", "11"}, 0, 0, {"33", "43"}},
-                      SwapCase{"sugar boxes make plain clears", {"SSSS"}, 0, 0, {"3333"}}),
+                      SwapCase{"sugar boxes make plain clears", {"SSSS"}, 0, 0, {"3333"}},
+                      SwapCase{"a square beats a row of three", {"11.", "111"}, 0, 0, {"331", "433"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

@@ -7,6 +7,7 @@
 #include "board/Obstacle.h"
 #include "board/PaoPao.h"
 #include "board_test.h"
+#include "engine/armature.h"
 #include "engine/audio_engine.h"
 #include "engine/random.h"
 #include "engine/skeleton.h"
@@ -95,6 +96,29 @@ TEST_F(PieceTest, SpecialsChangeTheLook) {
     coated->setSpecial(2);
     EXPECT_FALSE(coated->sugarCoat);
     EXPECT_EQ(picture(coated->sprite), "box/box_shu4.png");
+}
+
+TEST_F(PieceTest, ABombOnEachColourPlaysItsColoursFrameAnimation) {
+    for (int colour = 1; colour <= 8; ++colour) {
+        SCOPED_TRACE(colour);
+        BaseBox* b = BaseBox::create(colour, 0, 0);
+        b->setSpecial(3);
+        EXPECT_FALSE(b->sprite->isVisible());
+        auto* boom = b->getChildByName<eng::Armature>("boom");
+        ASSERT_NE(boom, nullptr);
+        EXPECT_EQ(boom->getDescription().name, "pigzhadan");
+        EXPECT_EQ(boom->getLocalZOrder(), 20);
+        EXPECT_EQ(boom->getCurrentMovementIndex(), colour - 1);
+        EXPECT_TRUE(boom->isLooping());
+        EXPECT_EQ(boom->getNumberOfRunningActions(), 1u) << "the bomb's swell";
+        b->setSpecial(3);
+        EXPECT_EQ(b->getChildrenCount(), 2u) << "the picture and one bomb, never two";
+    }
+    BaseBox* recoloured = BaseBox::create(2, 0, 0);
+    recoloured->setSpecial(3);
+    recoloured->setType(6, true);
+    EXPECT_EQ(recoloured->getChildByName<eng::Armature>("boom")->getCurrentMovementIndex(), 5);
+    EXPECT_EQ(picture(recoloured->sprite), "box/box6.png");
 }
 
 TEST_F(PieceTest, FallTimesFollowTheSteps) {

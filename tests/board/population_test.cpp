@@ -243,6 +243,20 @@ TEST_F(PopulationTest, ARerollDrawsAgainUntilThePieceFits) {
     EXPECT_EQ(eng::Random::scriptedLeft(), 0u);
 }
 
+TEST_F(PopulationTest, AfterFiftyMatchingDrawsTheFirstSpawnedColourThatFitsIsTaken) {
+    // Colours 2 to 5 spawn; (0,0) and (1,0) are colour 2 and every draw for (2,0) gives 2 again.
+    eng::Random::script(std::vector<int>(board::kMaxFillDraws, 0));
+    GameKernel* k = loadText(levelText(3, 1, {{"2", 0, 0}, {"2", 1, 0}},
+                                       R"(<property name="move" value="20"/><property name="show" value="0:10:10:10:10"/>)"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(eng::Random::scriptedLeft(), 0u) << "exactly the bounded number of draws";
+    ASSERT_NE(k->boxes[2][0], nullptr);
+    EXPECT_EQ(k->boxes[2][0]->type, 3) << "colour 1 does not spawn and 2 would match";
+    EXPECT_EQ(k->boxes[2][0]->imageName, "box/box3.png");
+    EXPECT_FALSE(k->matchAll(false));
+    EXPECT_FALSE(eng::Log::containsSubstring("no colour fits"));
+}
+
 TEST_F(PopulationTest, WithTooFewColoursTheRerollIsBounded) {
     // Two colours on a board of 3 x 3 with a cross of 1 and 2 pieces: some cells fit neither.
     GameKernel* k = loadText(levelText(3, 3, {{"1", 0, 1}, {"1", 1, 1}, {"1", 2, 0}, {"2", 2, 2}, {"2", 1, 0},

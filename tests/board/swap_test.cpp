@@ -70,6 +70,41 @@ TEST_F(SwapTest, WhenBothSwappedPiecesMatchBothMatchesClear) {
     EXPECT_EQ(k->score, 6 * 20);
 }
 
+TEST_F(SwapTest, WhenBothSwappedPiecesMakeRowsOfFourEachBecomesItsOwnStripe) {
+    GameKernel* k = load("swap");
+    ASSERT_NE(k, nullptr);
+    // Rows 2 2 1 2 over 1 1 2 1: the exchange in column 2 completes both rows of four.
+    k->boxes[3][0]->setType(1, true);
+    k->boxes[1][1]->setType(2, true);
+    k->boxes[3][1]->setType(2, true);
+    BaseBox* first = k->boxes[2][1];
+    BaseBox* second = k->boxes[2][0];
+    dragCells(k, 2, 1, 2, 0);
+    stepSeconds(0.25);
+    EXPECT_EQ(k->moves, 19);
+    EXPECT_EQ(k->boxes[2][0], first);
+    EXPECT_EQ(k->boxes[2][1], second);
+    EXPECT_EQ(first->special, 2) << "the dragged piece's row of four";
+    EXPECT_EQ(second->special, 2) << "the other piece's row of four";
+    EXPECT_EQ(k->score, 8 * 20);
+}
+
+TEST_F(SwapTest, AMoveArmsTheGrowthOnlyOnALevelThatGrows) {
+    for (bool grows : {false, true}) {
+        SCOPED_TRACE(grows);
+        GameKernel* k = load("swap");
+        ASSERT_NE(k, nullptr);
+        k->canGrow = grows;
+        dragCells(k, 3, 0, 3, 1);
+        ASSERT_TRUE(waitForInput(k, 1.0));
+        EXPECT_FALSE(k->growDue) << "a swap back spends no move";
+        dragCells(k, 2, 1, 2, 0);
+        stepSeconds(0.25);
+        EXPECT_EQ(k->moves, 19);
+        EXPECT_EQ(k->growDue, grows);
+    }
+}
+
 TEST_F(SwapTest, DragDistancesAndDirections) {
     struct Case {
         int dx, dy;

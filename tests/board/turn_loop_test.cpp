@@ -104,9 +104,6 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
     constexpr int kLevels = 14;
     constexpr int kMovesPerLevel = 8;
     for (int level = 1; level <= kLevels; ++level) {
-        // Level 10 feeds one column with colour 3 only, so a run there cascades until its colour-3
-        // target is met and the bonus spawns random colours; that needs target collection.
-        if (level == 10) continue;
         eng::Random::seed(static_cast<unsigned>(level));
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;

@@ -71,4 +71,35 @@ TEST_F(BoardProbeTest, AWonLevelOrAResultPopupIsTheEnd) {
     EXPECT_EQ(probe.resultPopup(), lose);
 }
 
+TEST_F(BoardProbeTest, FollowsTheRunningBoardAcrossScenesAndRemovals) {
+    GameKernel* first = loadPack(1);
+    ASSERT_NE(first, nullptr);
+    first->moves = 7;
+    EXPECT_EQ(probe.movesLeft(), 7);
+    GameKernel* second = loadPack(2);  // a new scene; the first board is freed with its scene
+    ASSERT_NE(second, nullptr);
+    second->moves = 9;
+    EXPECT_EQ(probe.movesLeft(), 9);
+    EXPECT_TRUE(probe.present());
+
+    second->removeFromParent();  // the fixture still holds it
+    EXPECT_FALSE(probe.present());
+    EXPECT_EQ(probe.movesLeft(), 0);
+    runEmptyScene();
+    EXPECT_FALSE(probe.present());
+    EXPECT_EQ(probe.ending(), "");
+}
+
+TEST_F(BoardProbeTest, APopupOnTheBoardLayerIsTheEndToo) {
+    GameKernel* k = loadPack(1);
+    ASSERT_NE(k, nullptr);
+    LoseLayer* lose = LoseLayer::create();
+    ASSERT_NE(lose, nullptr);
+    k->addChild(lose, 100);
+    EXPECT_EQ(probe.resultPopup(), lose);
+    EXPECT_EQ(probe.ending(), "loss");
+    lose->removeFromParent();
+    EXPECT_EQ(probe.ending(), "");
+}
+
 }  // namespace
