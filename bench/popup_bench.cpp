@@ -6,28 +6,21 @@
 // max_frame_us the costliest single frame of the run.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/SettingsKeys.h"
-#include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LoseLayer.h"
 #include "levelplay/WinLayer.h"
-#include "tilecore_build_paths.h"
+#include "pack_engine.h"
 
 namespace {
 
-constexpr int64_t kEpoch = 1767225600;  // a fixed wall clock, as in the tests
 constexpr int kStreakLevel = 60;        // above 50, so a win grows the streak
 constexpr int kStreak = 3;
 constexpr int kLives = 4;               // counted lives, so the loss spends one
@@ -38,30 +31,15 @@ constexpr int kScore = 12000;
 class Session {
 public:
     Session() {
-        eng::Director& director = eng::Director::instance();
-        director.reset();
-        eng::Log::clear();
-        eng::Clock::setManual(kEpoch);
-        char templ[] = "/tmp/tilecore-popup-bench-XXXXXX";
-        if (const char* dir = mkdtemp(templ)) writable_ = dir;
-        eng::FileUtils::setWritablePath(writable_.string());
-        eng::FileUtils::setAssetRoot(std::string(buildpaths::kSourceDir) + "/assets");
-        DataManager::getInstance()->init();
         GameScene::g_sceneType = 0;
         LevelScene::curLevel = kStreakLevel;
         eng::Scene* scene = eng::Scene::create();
         layer_ = eng::Layer::create();
         scene->addChild(layer_);
-        director.replaceScene(scene);
-        director.step(1);
+        eng::Director::instance().replaceScene(scene);
+        eng::Director::instance().step(1);
     }
-    ~Session() {
-        eng::Director::instance().reset();
-        eng::Clock::useRealTime();
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
-    }
-    bool ok() const { return !writable_.empty(); }
+    bool ok() const { return !engine_.writable().empty(); }
 
     // Outside the timing: the last popup goes, the player is back to a streak and counted lives,
     // and a frame lands all of it.
@@ -82,7 +60,7 @@ public:
 
 private:
     static constexpr int kPopupZOrder = 100;
-    std::filesystem::path writable_;
+    bench::PackEngine engine_;
     eng::Layer* layer_ = nullptr;
     eng::Node* popup_ = nullptr;
 };
