@@ -101,9 +101,8 @@ bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
 }
 
 TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
-    constexpr int kLevels = 14;
     constexpr int kMovesPerLevel = 8;
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level : boardtest::packLevels()) {
         // Level 10 feeds one column with colour 3 only, so a run there cascades until its colour-3
         // target is met and the bonus spawns random colours; that needs target collection.
         if (level == 10) continue;

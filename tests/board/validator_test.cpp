@@ -12,7 +12,7 @@ using ValidatorTest = boardtest::BoardTest;
 
 TEST_F(ValidatorTest, EveryLevelOfThePackLoadsAndPasses) {
     int levels = 0;
-    for (int n = 1; eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); ++n) {
+    for (int n : boardtest::packLevels()) {
         const std::string path = "map/map" + std::to_string(n) + ".tmx";
         for (const LevelProblem& p : validateLevel(path)) ADD_FAILURE() << p.text();
         GameKernel* k = loadPack(n);
@@ -33,7 +33,7 @@ TEST_F(ValidatorTest, ThePackUsesEveryCellCodeFamily) {
                               "pp_bg", "only_", "nut_", "milk_", "jelly_", "double_bg", "car_", "grass_bg",
                               "grass_box_", "name=\"sugar\"", "name=\"egg\""};
     std::string all;
-    for (int n = 1; eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); ++n)
+    for (int n : boardtest::packLevels())
         all += eng::FileUtils::getStringFromFile("map/map" + std::to_string(n) + ".tmx").value_or("");
     for (const char* f : families) EXPECT_NE(all.find(f), std::string::npos) << f;
 }
