@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"dye.tmx", "dye code outside 1..14", true},
                       BrokenCase{"nut.tmx", "egg hits outside 0..3", true},
                       BrokenCase{"condition.tmx", "unknown target code 65", true},
-                      BrokenCase{"unknown_code.tmx", "unknown cell code", true}),
+                      BrokenCase{"unknown_code.tmx", "unknown cell code", true},
+                      BrokenCase{"missing_picture.tmx", "needs the pictures box/floor_25.png, box/floor_24.png", true}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
