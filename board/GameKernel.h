@@ -21,6 +21,11 @@
 // - The first fill draws at most board::kMaxFillDraws times per cell; then the first colour the
 //   level spawns that makes no match is taken, else the last draw stays (logged).
 // - A falling piece is alike to nothing, also as the origin of a run or square.
+// - An open honey jar hit after the pass's firing step keeps its marks and scores its hit in each
+//   pass until the firing step finds it and it pours.
+// - A box piece of a kind other than egg (1) and jelly (2) breaks like the plain box.
+// - Growth makes the new block before it takes the piece: a block that cannot be made (a missing
+//   picture) takes nothing.
 #pragma once
 
 #include <string>
@@ -207,7 +212,9 @@ public:
     void addNewBox(int col, int row);
     // Turn loop: the next cascade, or the quiet phases, the judgement and the hand-over.
     void onBoardSettled();
-    // Built with their own behaviours later; each does the least that keeps a turn going.
+    // The clear pass's steps and the once-per-move phases. Obstacle, box-piece and bubble hits,
+    // maltose, honey, the popcorn spray and growth are built; the others come with their own
+    // behaviours and until then each does the least that keeps a turn going.
     // `markObstacle()` marks the neighbours of every clearing cell (status 3 or more) outside a
     // cage, and `clearObstacle` consumes the mark.
     // Nothing fires yet: a special on a clearing cell, colour bombs included, is cleared plain.

@@ -32,27 +32,26 @@ void GameKernel::setGrassBg(int col, int row) {
     grassBg[col][row] = true;
 }
 
-void GameKernel::grassX(int col, int row) {
-    const BaseBox* origin = boxes[col][row];
-    if (origin) {
-        const int type = origin->type;
-        const int kind = origin->kind;
-        for (int c = col - 1; checkSame(c, row, type, kind); --c) setGrassBg(c, row);
-        for (int c = col + 1; checkSame(c, row, type, kind); ++c) setGrassBg(c, row);
+namespace {
+
+// Honey along the run of pieces alike to the one at (col, row), both ways along (dc, dr), and on
+// the cell itself.
+void spreadAlong(GameKernel& k, int col, int row, int dc, int dr) {
+    if (const BaseBox* origin = k.boxes[col][row]) {
+        for (int sign : {-1, 1}) {
+            for (int c = col + sign * dc, r = row + sign * dr; k.checkSame(c, r, origin->type, origin->kind);
+                 c += sign * dc, r += sign * dr) {
+                k.setGrassBg(c, r);
+            }
+        }
     }
-    setGrassBg(col, row);
+    k.setGrassBg(col, row);
 }
 
-void GameKernel::grassY(int col, int row) {
-    const BaseBox* origin = boxes[col][row];
-    if (origin) {
-        const int type = origin->type;
-        const int kind = origin->kind;
-        for (int r = row - 1; checkSame(col, r, type, kind); --r) setGrassBg(col, r);
-        for (int r = row + 1; checkSame(col, r, type, kind); ++r) setGrassBg(col, r);
-    }
-    setGrassBg(col, row);
-}
+}  // namespace
+
+void GameKernel::grassX(int col, int row) { spreadAlong(*this, col, row, 1, 0); }
+void GameKernel::grassY(int col, int row) { spreadAlong(*this, col, row, 0, 1); }
 
 namespace {
 
