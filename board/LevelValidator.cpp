@@ -1,6 +1,5 @@
 #include "board/LevelValidator.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -65,7 +64,7 @@ std::vector<std::string> picturesOf(const std::string& name) {
         if (special == 1) out.push_back(pictureName("box_heng", type));
         if (special == 2) out.push_back(pictureName("box_shu", type));
     } else if (code >= 100 && code <= 109) {
-        levels("box", 10, code % 10, std::min(code % 10, 1));
+        levels("box", 10, code % 10, code % 10 > 0 ? 1 : 0);
     } else if (prefixed("floor_")) {
         levels("floor_", tail("floor_") / 10, tail("floor_") % 10, 1);
     } else if (prefixed("cage_")) {
@@ -77,7 +76,7 @@ std::vector<std::string> picturesOf(const std::string& name) {
         const int subType = tail("obstacle_") / 10;
         const int level = tail("obstacle_") % 10;
         if (subType == 5) return out;  // the seed and the cloud are a skeleton
-        levels("obstacle_", subType, level, subType == 3 ? 0 : std::min(level, 1));
+        levels("obstacle_", subType, level, subType == 3 || level == 0 ? 0 : 1);
         if (subType == 2) out.push_back("box/obstacle_21.png");
         if (subType == 3) out.insert(out.end(), {"box/gift_box1.png", "grade/bai.png"});
     } else if (prefixed("luobo_")) {
@@ -107,7 +106,7 @@ std::vector<std::string> picturesOf(const std::string& name) {
     } else if (prefixed("sugar_box")) {
         out.push_back("box/sugar_box.png");
     } else if (prefixed("nut_")) {
-        for (int level = std::min(tail("nut_"), 3); level >= 0; --level) out.push_back(pictureName("dan", 4 - level));
+        for (int level = tail("nut_") > 3 ? 3 : tail("nut_"); level >= 0; --level) out.push_back(pictureName("dan", 4 - level));
         out.push_back("box/dan1.png");
     } else if (prefixed("double_bg")) {
         out.insert(out.end(), {"box/double_bg.png", "box/double_zhuan.png"});

@@ -91,17 +91,6 @@ function(tilecore_host_attach_tests)
   tilecore_strict(tilecore-jni-bare-tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
-  # The whole host, as the run command starts it: the demo script must play without a complaint.
-  # It starts on an empty writable folder, as a first run after installation does, on a set clock
-  # so every run plays the same boards.
-  set(demo_writable ${CMAKE_BINARY_DIR}/demo-writable)
-  add_test(NAME host.demo_script
-    COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
-      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
-      --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
-  set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
-
   # An obstacle hit and removed: the same first run, on a copy of the pack whose level 1 is the
   # demo board of map37. The block is on the board before the swap, gone after it, and its target
   # is ticked.
@@ -120,5 +109,16 @@ function(tilecore_host_attach_tests)
       grep -q 'name="target_tick".*play/gouqi.png' "$work/out.txt" || { echo "the block's target was not ticked"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/obstacle-demo)
   set_tests_properties(host.obstacle_demo PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
+  # The whole host, as the run command starts it: the demo script must play without a complaint.
+  # It starts on an empty writable folder, as a first run after installation does, on a set clock
+  # so every run plays the same boards.
+  set(demo_writable ${CMAKE_BINARY_DIR}/demo-writable)
+  add_test(NAME host.demo_script
+    COMMAND sh -c "rm -rf '${demo_writable}' && mkdir -p '${demo_writable}' && exec \"$0\" \"$@\""
+      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_writable} --clock 1767225600
+      --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
+  set_tests_properties(host.demo_script PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|runtime error|Sanitizer")
 endfunction()

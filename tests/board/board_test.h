@@ -13,9 +13,9 @@
 #include "board/GameKernel.h"
 #include "board/PaoPao.h"
 #include "board/SugarBox.h"
+#include "engine/object.h"
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
-#include "engine/object.h"
 #include "support/engine_test.h"
 
 namespace boardtest {
@@ -177,10 +177,11 @@ inline int soundsPlayed(const std::string& path) {
 
 // The numbers N of the pack's level files "map/mapN.tmx", in order; the numbering may have gaps.
 inline constexpr int kMaxPackLevel = 99;
+inline bool packHasLevel(int n) { return eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); }
 inline std::vector<int> packLevels() {
     std::vector<int> out;
     for (int n = 1; n <= kMaxPackLevel; ++n)
-        if (eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx")) out.push_back(n);
+        if (packHasLevel(n)) out.push_back(n);
     return out;
 }
 

@@ -101,12 +101,14 @@ bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
 }
 
 TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
+    constexpr int kLevels = boardtest::kMaxPackLevel;
     constexpr int kMovesPerLevel = 8;
-    for (int level : boardtest::packLevels()) {
+    for (int level = 1; level <= kLevels; ++level) {
         // Level 10 feeds one column with colour 3 only, so a run there cascades until its colour-3
         // target is met and the bonus spawns random colours; that needs target collection.
         if (level == 10) continue;
         eng::Random::seed(static_cast<unsigned>(level));
+        if (!boardtest::packHasLevel(level)) continue;
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;
         startPlay(k);
