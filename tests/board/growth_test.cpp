@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/Obstacle.h"
-#include "engine/clipping_node.h"
 #include "engine/audio_engine.h"
+#include "engine/clipping_node.h"
 #include "road_test.h"
 
 namespace {
@@ -100,6 +100,22 @@ TEST_F(GrowthTest, OneStepGrowsOneBlockIntoTheFirstFreeNeighbour) {
     EXPECT_EQ(blocks, 3);
     ASSERT_NE(k->obstacles[2][3], nullptr) << "left is tried before down";
     EXPECT_EQ(k->obstacles[2][3]->subType, 6);
+}
+
+TEST_F(GrowthTest, TheDrawnScanDirectionDecidesWhichOfTwoBlocksGrows) {
+    for (int draw : {0, 1}) {
+        // Two seeds on row 1; each has a free piece on its inner side only.
+        GameKernel* k = loadText(levelWith(kQuietBoard, {{"obstacle_50", 0, 1}, {"obstacle_50", 3, 1}, {"101", 0, 0},
+                                                         {"101", 0, 2}, {"101", 3, 0}, {"101", 3, 2}},
+                                           kGrow),
+                                 kPlainLevel);
+        ASSERT_NE(k, nullptr);
+        eng::Random::script({draw});
+        k->extendObstacle();
+        eng::Random::clearScript();
+        EXPECT_EQ(k->obstacles[1][1] != nullptr, draw == 0) << "an even draw scans the columns rightward";
+        EXPECT_EQ(k->obstacles[2][1] != nullptr, draw == 1) << "an odd draw scans them leftward";
+    }
 }
 
 TEST_F(GrowthTest, AWalledInBoardDoesNotGrowAndChangesNothing) {
