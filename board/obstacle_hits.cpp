@@ -8,6 +8,7 @@
 #include "board/BigObstacle.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
+#include "board/NutBox.h"
 #include "board/Obstacle.h"
 #include "engine/actions.h"
 #include "engine/log.h"
@@ -23,8 +24,6 @@ constexpr int kSpoonCopyWithChild = 1;   // `spoonFlyState` values the target fl
 constexpr int kSpoonCopyWithout = 2;
 constexpr int kCarrotSubType = 1;
 constexpr int kClosedJar = 2;
-constexpr int kEggKind = 1;
-constexpr int kJellyKind = 2;
 constexpr float kBoxBurstDrop = 5.0f;    // the three-layer box burst sits this far below the centre
 constexpr float kJarShrinkSeconds = 0.1f;
 constexpr const char* kSpoonCopy = "sp_fly_boy";
@@ -198,9 +197,9 @@ void jellyBurst(GameKernel& k, const eng::Vec2& at) {
 
 void hitBoxPiece(GameKernel& k, BaseBox* piece, int col, int row) {
     const eng::Vec2 at = k.getPoint(col, row);
-    if (piece->kind == kJellyKind) {
+    if (piece->kind == NutBox::kJelly) {
         jellyBurst(k, at);
-    } else if (piece->kind == kEggKind) {
+    } else if (piece->kind == NutBox::kEgg) {
         services::playSound("music/dan1.mp3");
     } else {
         services::playSound("music/daocao1.mp3");
@@ -210,11 +209,11 @@ void hitBoxPiece(GameKernel& k, BaseBox* piece, int col, int row) {
     }
     const int old = piece->level;
     piece->level -= 1;
-    if (old > 1 || piece->kind == kEggKind) {
+    if (old > 1 || piece->kind == NutBox::kEgg) {
         piece->setLevel();  // a hatched egg stays on the board until it fires
         return;
     }
-    const int target = piece->kind == kJellyKind ? kTargetJelly : kTargetBoxPiece;
+    const int target = piece->kind == NutBox::kJelly ? kTargetJelly : kTargetBoxPiece;
     k.boxes[col][row] = nullptr;
     piece->runAction(eng::Sequence::create(eng::DelayTime::create(kBoxCreditDelay),
                                            eng::CallFunc::create([&k, col, row, target]() { k.setTarget(col, row, target); }),
