@@ -124,4 +124,44 @@ constexpr int kZShadow = 3;                    // the swap shadow on the board n
 constexpr int kBigObstacleKind = 5;
 constexpr int kLinkedObstacleSubType = 6;
 
+// Obstacle hits and removal.
+constexpr int kHit = 3;                        // `obstacleHit` of a cell hit in this pass
+constexpr int kNotHit = 1;
+constexpr int kPointsPerObstacleHit = 50;      // an obstacle, bubble or box-piece hit
+constexpr int kGrowingSubType = 5;             // kind-0 subtypes from here grow (seed, cloud, links)
+constexpr int kTargetObstacle = 40;            // plus the block's subtype
+constexpr int kTargetCarrot = 61;
+constexpr int kTargetMilk = 62;
+constexpr int kTargetGiftGroup = 90;           // plus the gift group
+constexpr int kTargetBoxPiece = 21;
+constexpr int kTargetJelly = 84;
+constexpr int kTargetHoney = 88;
+constexpr int kZEffect = 20;                   // hit effects on the board node
+constexpr float kFruitSoundGateSeconds = 0.15f;
+constexpr float kRemoveWaitSeconds = 0.2f;     // a removed block waits, then shrinks
+constexpr float kRemoveShrinkSeconds = 0.2f;
+constexpr float kPulseScale = 1.1f;            // the pulse before a removal
+constexpr float kPulseSeconds = 0.2f;
+constexpr float kCollectWaitSeconds = 0.1f;    // gift boxes and links before their pulse
+constexpr float kBoxCreditDelay = 0.1f;        // a broken box piece is credited this much later
+constexpr float kMilkCreditDelay = 0.2f;
+constexpr float kGlowBlockWaitSeconds = 0.3f;  // a glowing block (subtype 3) before its pulse
+constexpr float kChargeSparkleSeconds = 1.2f;
+constexpr float kChargeSparkleScale = 0.6f;
+constexpr float kJellyBurstSeconds = 1.0f;     // a pooled jelly burst goes back to the pool
+
+// Growth, popcorn spray and honey.
+constexpr float kGrowFadeSeconds = 0.2f;       // the piece a block takes over fades out
+constexpr int kMaxThrows = 3;                  // cells one charged obstacle throws onto
+constexpr float kSprayRefillDelay = 1.0f;      // after the spray, past every flight (0.9 s at most)
+constexpr float kThrowGrowSeconds = 0.2f;
+constexpr float kThrowJumpSeconds = 0.5f;
+constexpr float kJamJumpSeconds = 0.4f;
+constexpr float kThrowJumpHeight = 200.0f;     // points
+constexpr float kThrowLandSeconds = 0.7f;      // from the throw to the landed piece's squash
+constexpr float kJamRaise = 30.0f;             // the jam splash above the bottle, points
+constexpr float kHoneyGrowSeconds = 0.2f;
+constexpr float kHoneyGrowScale = 1.2f;
+constexpr float kHoneySettleSeconds = 0.1f;
+
 }  // namespace board

@@ -2,7 +2,9 @@
 // clip node), the level's state and the in-level display. One class whose sources are split by
 // behaviour: kernel.cpp (construction, init order, destruction), level_file.cpp (the level file
 // and its properties), population.cpp (cell codes and the first fill), placement.cpp (node tree,
-// cell points, listeners), matching.cpp (match detection), touch_input.cpp, honey.cpp.
+// cell points, listeners), matching.cpp (match detection), touch_input.cpp, honey.cpp (honey
+// spreading and the honey target), obstacle_hits.cpp (obstacle and box-piece hits and removal),
+// bubbles.cpp (bubble hits and maltose coats), phases.cpp (the once-per-move phases).
 //
 // Every per-cell table is [column][row], column 0 at the left and row 0 at the bottom, sized for
 // the largest board; only columns below `cols` and rows below `rows` are used.
@@ -19,6 +21,11 @@
 // - The first fill draws at most board::kMaxFillDraws times per cell; then the first colour the
 //   level spawns that makes no match is taken, else the last draw stays (logged).
 // - A falling piece is alike to nothing, also as the origin of a run or square.
+// - An open honey jar hit after the pass's firing step keeps its marks and scores its hit in each
+//   pass until the firing step finds it and it pours.
+// - A box piece of a kind other than egg (1) and jelly (2) breaks like the plain box.
+// - Growth makes the new block before it takes the piece: a block that cannot be made (a missing
+//   picture) takes nothing.
 #pragma once
 
 #include <string>
@@ -105,7 +112,12 @@ public:
     void grassX(int col, int row);
     void grassY(int col, int row);
     void grassS(int col, int row);
-    void matchSquareGrass(int col, int row, bool mark);
+    // Whether a 2 by 2 square of alike pieces holds the cell; with `apply`, spreads honey over it
+    // when one of its cells has honey.
+    bool matchSquareGrass(int col, int row, bool apply);
+    // Gives one cell honey when it has no bubble, obstacle or cage and no box piece; the specials'
+    // blasts call it for the cells they clear.
+    void setGrassBg(int col, int row);
 
     // ----- touch -----
     bool onTouchesBegan(const eng::Touch& touch);
@@ -200,9 +212,11 @@ public:
     void addNewBox(int col, int row);
     // Turn loop: the next cascade, or the quiet phases, the judgement and the hand-over.
     void onBoardSettled();
-    // Built with their own behaviours later; each does the least that keeps a turn going.
-    // `markObstacle()` already marks the neighbours of every clearing cell (status 3 or more) and
-    // `clearObstacle` consumes the mark.
+    // The clear pass's steps and the once-per-move phases. Obstacle, box-piece and bubble hits,
+    // maltose, honey, the popcorn spray and growth are built; the others come with their own
+    // behaviours and until then each does the least that keeps a turn going.
+    // `markObstacle()` marks the neighbours of every clearing cell (status 3 or more) outside a
+    // cage, and `clearObstacle` consumes the mark.
     // Nothing fires yet: a special on a clearing cell, colour bombs included, is cleared plain.
     float doSpecial(float settle);
     bool matchSuper(BaseBox* first, BaseBox* second);
@@ -225,11 +239,22 @@ public:
     bool doBigObj();
     bool doNut();
     void extendObstacle();
+    // Turns the piece at the cell into a new block of `subType`, grown from `direction` (1 right,
+    // 2 left, 3 up, 4 down as seen from the grower); false when the cell cannot be taken.
+    bool extendObstacle(int col, int row, int subType, int direction);
     void doCar();
     void doCombo();
     bool validateBox();  // every board counts as having a move until the search is built
     void exchangeBox();  // hands the board back as it is until the reshuffle is built
     void showTip(float dt);
+    // Obstacle hits: every gift box of `group` open collects them all (true, also when the group
+    // has no box); the links that touch a cell go with its block.
+    bool checkGiftBox(int group);
+    void removeObstacleUi(int col, int row);
+    void obstacleAction(int subType, int col, int row);
+    void paopaoAction(int kind, int col, int row);
+    // The coloured sparkle of a piece that has just been coated with maltose.
+    void sugarLizi(int col, int row, int type);
 
     // Per-cell tables, in declaration order.
     BaseBox* boxes[COLS][ROWS];

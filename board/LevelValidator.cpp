@@ -11,6 +11,7 @@
 #include "board/BoardConstants.h"
 #include "board/BoardServices.h"
 #include "engine/log.h"
+#include "engine/texture.h"
 #include "engine/tmx_map.h"
 
 using namespace board;
@@ -65,6 +66,91 @@ struct Checker {
     std::vector<LevelProblem> problems;
     void flag(const std::string& object, const std::string& rule) { problems.push_back({file, object, rule}); }
 };
+
+
+std::string pictureName(const std::string& stem, int a, int b = -1) {
+    return "box/" + stem + std::to_string(a) + (b < 0 ? std::string() : std::to_string(b)) + ".png";
+}
+
+// The pictures an object shows from its creation through every level its hits take it to.
+std::vector<std::string> picturesOf(const std::string& name) {
+    std::vector<std::string> out;
+    auto levels = [&out](const std::string& stem, int kind, int from, int to) {
+        for (int level = from; level >= to; --level) out.push_back(pictureName(stem, kind, level));
+    };
+    auto prefixed = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+    auto tail = [&name](const char* prefix) { return number(after(name, prefix)); };
+    const int code = number(name);
+    if (code >= 1 && code <= 9) {
+        out.push_back(pictureName("box", code));
+    } else if (code >= 11 && code <= 89) {
+        const int type = code / 10;
+        const int special = code % 10;
+        out.push_back(pictureName("box", type));
+        if (special == 1) out.push_back(pictureName("box_heng", type));
+        if (special == 2) out.push_back(pictureName("box_shu", type));
+    } else if (code >= 100 && code <= 109) {
+        levels("box", 10, code % 10, code % 10 > 0 ? 1 : 0);
+    } else if (prefixed("floor_")) {
+        levels("floor_", tail("floor_") / 10, tail("floor_") % 10, 1);
+    } else if (prefixed("cage_")) {
+        levels("cage_", 1, tail("cage_") % 10, 1);
+    } else if (prefixed("paopao_")) {
+        const int n = tail("paopao_");
+        levels("paopao_", n < 10 ? 1 : n / 10, n < 10 ? n : n % 10, 1);
+    } else if (prefixed("obstacle_")) {
+        const int subType = tail("obstacle_") / 10;
+        const int level = tail("obstacle_") % 10;
+        if (subType == 5) return out;  // the seed and the cloud are a skeleton
+        levels("obstacle_", subType, level, subType == 3 || level == 0 ? 0 : 1);
+        if (subType == 2) out.push_back("box/obstacle_21.png");
+        if (subType == 3) out.insert(out.end(), {"box/gift_box1.png", "grade/bai.png"});
+    } else if (prefixed("luobo_")) {
+        if (tail("luobo_") / 10 != 1) out.push_back("box/milk.png");
+    } else if (prefixed("milk_")) {
+        out.push_back("box/milk.png");
+    } else if (prefixed("popcorn_")) {
+        for (int level = 1; level <= 4; ++level) out.push_back(pictureName("popcorn_", level));
+    } else if (prefixed("sugar_bottle")) {
+        for (int level = 1; level <= 4; ++level) out.push_back(pictureName("sugar_bottle_", level));
+    } else if (prefixed("bottle_")) {
+        const int colour = tail("bottle_") % 10;
+        if (colour == 9) {
+            levels("bottle_", 9, 4, 1);
+        } else {
+            out.insert(out.end(), {"grade/dizuo_1.png", pictureName("box", colour)});
+        }
+    } else if (prefixed("gift_box_")) {
+        const std::string rest = after(name, "gift_box_");
+        const int group = number(rest.substr(0, 1));
+        levels("obstacle_", 3, rest.size() > 2 ? number(rest.substr(2)) : 0, 0);
+        out.insert(out.end(), {pictureName("gift_box", group), "box/gift_box1.png", "grade/bai.png"});
+    } else if (prefixed("grass_box_")) {
+        out.insert(out.end(), {pictureName("grass_box_", tail("grass_box_")), "box/grass_box_1.png"});
+    } else if (prefixed("grass_bg")) {
+        out.push_back("box/grass_bg.png");
+    } else if (prefixed("sugar_box")) {
+        out.push_back("box/sugar_box.png");
+    } else if (prefixed("nut_")) {
+        for (int level = tail("nut_") > 3 ? 3 : tail("nut_"); level >= 0; --level) out.push_back(pictureName("dan", 4 - level));
+        out.push_back("box/dan1.png");
+    } else if (prefixed("double_bg")) {
+        out.insert(out.end(), {"box/double_bg.png", "box/double_zhuan.png"});
+    } else if (prefixed("pk_")) {
+        out.push_back(tail("pk_") == 2 ? "box/bgfen.png" : "box/bgdi.png");
+    }
+    return out;
+}
+
+// One problem per object whose pictures the pack lacks, naming every missing one.
+void checkPictures(Checker& check, const std::string& who, const std::string& name) {
+    std::string missing;
+    for (const std::string& picture : picturesOf(name)) {
+        if (eng::TextureCache::instance().pictureExists(picture) || missing.find(picture) != std::string::npos) continue;
+        missing += (missing.empty() ? "" : ", ") + picture;
+    }
+    if (!missing.empty()) check.flag(who, "needs the pictures " + missing + ", which the pack lacks");
+}
 
 }  // namespace
 
@@ -128,6 +214,7 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
             continue;
         }
         const Cell cell{c, r};
+        checkPictures(check, who, name);
         const int code = number(name);
         if (name == "0" || (code >= -3 && code < 0) || (code >= 1 && code <= 10) || (code >= 100 && code <= 109)) {
             continue;

@@ -20,5 +20,6 @@ struct LevelProblem {
 // with its exit, the exit not at or above the entry in its column;
 // task ids contiguous from 1 and at most 20; each big-obstacle id on exactly one 2 by 2 block;
 // piece codes with a special digit of at most 4; dye codes 1..14; eggs with 0..3 hits; target
-// codes of "condition" that the board knows; no cell code the board does not know.
+// codes of "condition" that the board knows; no cell code the board does not know; every picture
+// a cell object shows, from its creation through the levels its hits take it to, in the pack.
 std::vector<LevelProblem> validateLevel(const std::string& path);

@@ -308,6 +308,7 @@ void Obstacle::playBottleStep() {
     ballSkeleton->setMix("boliqiu_" + num(level), "boliqiu_" + num(level) + "xunhuan", 0.3f);
     ballSkeleton->setAnimation(0, "boliqiu_" + num(level), false);
     squash(ballSkeleton, 1.14f, 0.8f, 0.9f, 1.15f, 0.1);
+    if (level == 1) ballSkeleton->addAnimation(0, "boliqiu_1xunhuan", true);
     if (level == 3) ballSkeleton->addAnimation(0, "boliqiu_3xunhuan", true);
     if (level == 2) ballSkeleton->addAnimation(0, "boliqiu_2xunhuan2", true);
     if (innerSprite) {

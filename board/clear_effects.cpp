@@ -5,3 +5,7 @@
 void GameKernel::boxAction(int, int, int) {}
 void GameKernel::floorAction(int, int, int) {}
 void GameKernel::cageAction(int, int, int) {}
+
+// The obstacle and bubble hit effects arrive with the other layers' looks.
+void GameKernel::obstacleAction(int, int, int) {}
+void GameKernel::paopaoAction(int, int, int) {}

@@ -1,14 +1,195 @@
 // The once-per-move board phases: belts, sugar background and dye, bubble floors, big obstacles,
-// eggs, growth, popcorn and the car. They come with their own behaviours; until then each does
-// the least that lets a turn end: the belt step still refills, the dye still hands the board back.
+// eggs, growth, popcorn and the car. The popcorn spray and the growth of blocks are built here;
+// the others come with their own behaviours and until then each does the least that lets a turn
+// end: the belt step still refills, the dye still hands the board back.
+#include <functional>
+#include <vector>
+
+#include "board/BaseBox.h"
+#include "board/BoardServices.h"
+#include "board/Floor.h"
 #include "board/GameKernel.h"
+#include "board/Obstacle.h"
+#include "board/SugarBox.h"
 #include "engine/actions.h"
+#include "engine/clipping_node.h"
+#include "engine/particle.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
 
 using namespace board;
 
 namespace {
+
 constexpr float kBeltRefillDelay = 0.5f;  // seconds from the belt step to its refill
+constexpr int kZThrown = 8;               // a piece in flight onto the board
+constexpr int kZChosen = 6;               // a piece a jam or sugar bottle has chosen
+constexpr int kCharged = 4;
+constexpr int kJamBottle = 9;
+constexpr int kLastGrowingType = 7;       // pieces of type 8 are never taken over
+constexpr float kThrownStartScale = 0.8f;
+constexpr float kThrownPeakScale = 1.2f;
+constexpr float kBallScale = 0.6f;
+const eng::Vec2 kCandySparkle{40.0f, 40.0f};
+
+struct Cell {
+    int col;
+    int row;
+};
+
+// Every cell that passes `fits`, rows from 0 upward, columns from 0 rightward.
+template <class Fits>
+std::vector<Cell> candidates(GameKernel& k, Fits fits) {
+    std::vector<Cell> out;
+    for (int r = 0; r < k.rows; ++r)
+        for (int c = 0; c < k.cols; ++c)
+            if (BaseBox* piece = k.boxes[c][r]; piece && fits(c, r, piece)) out.push_back({c, r});
+    return out;
 }
+
+// Idle plain pieces outside cages that no throw has chosen yet.
+bool plainIdle(GameKernel& k, int c, int r, const BaseBox* piece, int chosenZ) {
+    return k.matchStatus[c][r] <= kStatusIdle && piece->type <= kColours && piece->special == 0 && !k.cages[c][r] &&
+           piece->getLocalZOrder() != chosenZ;
+}
+
+// Up to three cells drawn from `cells`, each at rand() mod the count left.
+std::vector<Cell> draw(std::vector<Cell> cells) {
+    std::vector<Cell> chosen;
+    while (static_cast<int>(chosen.size()) < kMaxThrows && !cells.empty()) {
+        const std::size_t i = static_cast<std::size_t>(eng::Random::next()) % cells.size();
+        chosen.push_back(cells[i]);
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return chosen;
+}
+
+void playGatedSound(GameKernel& k, const char* file) {
+    if (k.fruitSoundGate) return;
+    services::playSound(file);
+    k.fruitSoundGate = true;
+    k.runAction(eng::Sequence::create(eng::DelayTime::create(kFruitSoundGateSeconds),
+                                      eng::CallFunc::create([&k]() { k.fruitSoundGate = false; })));
+}
+
+// A new piece flies from the obstacle's cell onto (c, r) and replaces the piece there, which goes
+// when it lands; the new piece stands in the table from the start.
+void throwPiece(GameKernel& k, BaseBox* piece, const Cell& from, const Cell& to, bool landingSound) {
+    if (!piece) return;
+    eng::RefPtr<BaseBox> replaced(k.boxes[to.col][to.row]);
+    k.boxes[to.col][to.row] = piece;
+    piece->moving = true;
+    piece->setPosition(k.getPoint(from.col, from.row));
+    piece->setScale(0.0f);
+    k.clipNode->addChild(piece, kZThrown);
+    piece->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(kThrowGrowSeconds, kThrownStartScale),
+        eng::Spawn::create(eng::JumpTo::create(kThrowJumpSeconds, k.getPoint(to.col, to.row), kThrowJumpHeight, 1),
+                           eng::Sequence::create(eng::ScaleTo::create(kThrowGrowSeconds, kThrownPeakScale),
+                                                 eng::ScaleTo::create(kThrowGrowSeconds, 1.0f))),
+        eng::CallFunc::create([&k, piece, replaced, landingSound]() {
+            piece->moving = false;
+            piece->setLocalZOrder(kZPiece);
+            if (landingSound) playGatedSound(k, "music/game_ob_meet_land.mp3");
+            if (replaced) replaced->removeFromParent();
+            piece->jump();
+        })));
+}
+
+// A picture flies from the obstacle's cell to the chosen piece on the screen; `landed` runs when
+// it arrives, then the picture goes.
+void throwPicture(GameKernel& k, eng::Sprite* picture, const Cell& from, const Cell& to, double jumpSeconds,
+                  eng::FiniteTimeAction* beforeJump, std::function<void()> landed, eng::FiniteTimeAction* leave) {
+    if (!picture) {
+        landed();
+        return;
+    }
+    picture->setPosition(k.getActualPoint(k.getPoint(from.col, from.row)));
+    picture->setScale(0.0f);
+    k.addChild(picture, kZThrown);
+    std::vector<eng::FiniteTimeAction*> steps{eng::ScaleTo::create(kThrowGrowSeconds, kBallScale)};
+    if (beforeJump) steps.push_back(beforeJump);
+    steps.push_back(eng::Spawn::create(
+        eng::JumpTo::create(jumpSeconds, k.getActualPoint(k.getPoint(to.col, to.row)), kThrowJumpHeight, 1),
+        eng::ScaleTo::create(kThrowGrowSeconds, 1.0f)));
+    steps.push_back(eng::CallFunc::create(std::move(landed)));
+    steps.push_back(leave);
+    picture->runAction(eng::Sequence::create(steps));
+}
+
+void firePopcorn(GameKernel& k, Obstacle* popcorn, const Cell& at) {
+    const auto cells = candidates(k, [&k](int c, int r, BaseBox* p) { return plainIdle(k, c, r, p, kZThrown); });
+    popcorn->doPopcorn();
+    for (const Cell& to : draw(cells)) throwPiece(k, SugarBox::create(SugarBox::kPopcornBox, to.col, to.row), at, to, true);
+}
+
+void fireColouredBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
+    const int colour = bottle->subType;
+    const auto cells = candidates(
+        k, [&k, colour](int c, int r, BaseBox* p) { return plainIdle(k, c, r, p, kZThrown) && p->type != colour; });
+    playGatedSound(k, "music/fruit1.mp3");
+    bottle->doBottle();
+    for (const Cell& to : draw(cells)) throwPiece(k, BaseBox::create(colour, to.col, to.row), at, to, false);
+}
+
+void fireJamBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
+    const auto cells = candidates(k, [&k](int c, int r, BaseBox* p) {
+        return k.matchStatus[c][r] == kStatusIdle && !k.floors[c][r] && p->getLocalZOrder() != kZChosen;
+    });
+    playGatedSound(k, "music/fruit1.mp3");
+    bottle->doBottle();
+    for (const Cell& to : draw(cells)) {
+        eng::RefPtr<BaseBox> piece(k.boxes[to.col][to.row]);
+        piece->setLocalZOrder(kZChosen);
+        const eng::Vec2 splashAt = k.getPoint(at.col, at.row) + eng::Vec2(0, kJamRaise);
+        auto splash = eng::CallFunc::create([&k, splashAt]() {
+            eng::ParticleSystem* jam = eng::ParticleSystem::create("lizi/guojiang.plist");
+            if (!jam || !k.boardNode) return;
+            jam->setPosition(splashAt);
+            jam->setAutoRemoveOnFinish(true);
+            k.boardNode->addChild(jam, kZEffect);
+        });
+        auto landed = [&k, piece, to]() {
+            piece->setLocalZOrder(kZPiece);
+            if (k.floors[to.col][to.row]) return;
+            Floor* floor = Floor::create(1, 1);
+            if (!floor) return;
+            floor->setPosition(k.getPoint(to.col, to.row));
+            floor->setScale(0.3f);
+            k.clipNode->addChild(floor, kZFloor);
+            floor->runAction(eng::ScaleTo::create(kThrowGrowSeconds, 1.0f));
+            k.floors[to.col][to.row] = floor;
+        };
+        throwPicture(k, eng::Sprite::create("box/ball.png"), at, to, kJamJumpSeconds, splash, landed,
+                     eng::RemoveSelf::create());
+    }
+}
+
+void fireSugarBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
+    const auto cells =
+        candidates(k, [&k](int c, int r, BaseBox* p) { return plainIdle(k, c, r, p, kZChosen) && !p->sugarCoat; });
+    playGatedSound(k, "music/fruit1.mp3");
+    bottle->doSugarBottle();
+    for (const Cell& to : draw(cells)) {
+        eng::RefPtr<BaseBox> piece(k.boxes[to.col][to.row]);
+        piece->setLocalZOrder(kZChosen);
+        eng::Sprite* candy = eng::Sprite::create("box/fangtang1.png");
+        if (candy) {
+            if (eng::ParticleSystem* shine = eng::ParticleSystem::create("lizi/shan_2.plist")) {
+                shine->setPosition(kCandySparkle);
+                candy->addChild(shine, kZEffect);
+            }
+        }
+        auto landed = [piece]() {
+            piece->setLocalZOrder(kZPiece);
+            piece->setSugar();
+        };
+        throwPicture(k, candy, at, to, kThrowJumpSeconds, nullptr, landed,
+                     eng::Sequence::create(eng::FadeOut::create(kThrowGrowSeconds), eng::RemoveSelf::create()));
+    }
+}
+
+}  // namespace
 
 void GameKernel::setBigObjCan() {}
 
@@ -16,7 +197,36 @@ void GameKernel::moveBoard() {
     runAction(eng::Sequence::create(eng::DelayTime::create(kBeltRefillDelay), eng::CallFunc::create([this]() { fillBox(); })));
 }
 
-bool GameKernel::sprayPopcorn() { return false; }
+bool GameKernel::sprayPopcorn() {
+    bool fired = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Obstacle* o = obstacles[c][r];
+            if (!o || o->level < kCharged) continue;
+            const Cell at{c, r};
+            if (o->kind == Obstacle::kPopcorn) {
+                canTouch = false;
+                firePopcorn(*this, o, at);
+            } else if (o->kind == Obstacle::kBottle && o->subType >= 1 && o->subType <= kColours) {
+                canTouch = false;
+                fireColouredBottle(*this, o, at);
+            } else if (o->kind == Obstacle::kBottle && o->subType == kJamBottle) {
+                canTouch = false;
+                fireJamBottle(*this, o, at);
+            } else if (o->kind == Obstacle::kSugarBottle) {
+                canTouch = false;
+                fireSugarBottle(*this, o, at);
+            } else {
+                continue;
+            }
+            fired = true;
+        }
+    }
+    if (!fired) return false;
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSprayRefillDelay), eng::CallFunc::create([this]() { fillBox(); })));
+    return true;
+}
+
 void GameKernel::doSugarBg() {}
 
 void GameKernel::doRanSe() {
@@ -30,5 +240,38 @@ void GameKernel::doRanSe() {
 void GameKernel::doPPBg() {}
 bool GameKernel::doBigObj() { return false; }
 bool GameKernel::doNut() { return false; }
-void GameKernel::extendObstacle() {}
+
+void GameKernel::extendObstacle() {
+    const bool rightward = eng::Random::next() % 2 == 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < cols; ++i) {
+            const int c = rightward ? i : cols - 1 - i;
+            const Obstacle* o = obstacles[c][r];
+            if (!o || o->kind != Obstacle::kLayered || o->subType < kGrowingSubType) continue;
+            const int sub = o->subType;
+            if (extendObstacle(c + 1, r, sub, 1) || extendObstacle(c - 1, r, sub, 2) || extendObstacle(c, r + 1, sub, 3) ||
+                extendObstacle(c, r - 1, sub, 4)) {
+                return;
+            }
+        }
+    }
+}
+
+bool GameKernel::extendObstacle(int col, int row, int subType, int direction) {
+    if (col < 0 || row < 0 || col >= cols || row >= rows || matchStatus[col][row] != kStatusIdle) return false;
+    BaseBox* piece = boxes[col][row];
+    if (!piece || piece->special != 0 || piece->type > kLastGrowingType || cages[col][row]) return false;
+    Obstacle* grown = Obstacle::create(subType, 1);
+    if (!grown) return false;
+    piece->runAction(eng::Sequence::create(eng::FadeOut::create(kGrowFadeSeconds), eng::RemoveSelf::create()));
+    boxes[col][row] = nullptr;
+    obstacles[col][row] = grown;
+    grown->setPosition(getPoint(col, row));
+    clipNode->addChild(grown, kZObstacle);
+    grown->extends(direction);
+    services::playSound("music/yun_1.mp3");
+    obstacleUi();
+    return true;
+}
+
 void GameKernel::doCar() {}

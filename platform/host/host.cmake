@@ -91,6 +91,26 @@ function(tilecore_host_attach_tests)
   tilecore_strict(tilecore-jni-bare-tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
+  # An obstacle hit and removed: the same first run, on a copy of the pack whose level 1 is the
+  # demo board of map37. The block is on the board before the swap, gone after it, and its target
+  # is ticked.
+  add_test(NAME host.obstacle_demo
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; pack="$2"; work="$3"
+      rm -rf "$work" && mkdir -p "$work/writable" && cp -R "$pack" "$work/pack" &&
+        cp "$pack/map/map37.tmx" "$work/pack/map/map1.tmx" || exit 1
+      "$host" --fast --assets "$work/pack" --writable "$work/writable" --clock 1767225600 \
+        --script "$scripts/obstacle_demo.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      grep -q 'picture="box/obstacle_11.png"' "$work/out.txt" || { echo "the block never stood on the board"; exit 1; }
+      if sed -n '/-- the block is gone/,$p' "$work/out.txt" | grep -q 'obstacle_11.png'; then
+        echo "the block is still on the board"; exit 1
+      fi
+      grep -q 'name="target_tick".*play/gouqi.png' "$work/out.txt" || { echo "the block's target was not ticked"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/obstacle-demo)
+  set_tests_properties(host.obstacle_demo PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -16,6 +16,8 @@
 #include "board/SugarBox.h"
 #include "engine/armature.h"
 #include "engine/object.h"
+#include "engine/audio_engine.h"
+#include "engine/file_utils.h"
 #include "support/engine_test.h"
 
 namespace boardtest {
@@ -159,6 +161,65 @@ inline std::vector<std::string> statusRows(GameKernel* k) {
         out.push_back(line);
     }
     return out;
+}
+
+// The cells of a picture of pieces, top row first: a digit is a piece of that type, anything else
+// leaves the cell to the other objects (or to the random fill).
+inline std::vector<Cell> pieceCells(const std::vector<std::string>& picture) {
+    std::vector<Cell> out;
+    const int rows = static_cast<int>(picture.size());
+    for (int line = 0; line < rows; ++line)
+        for (int c = 0; c < static_cast<int>(picture[line].size()); ++c)
+            if (picture[line][c] >= '1' && picture[line][c] <= '9')
+                out.push_back({std::string(1, picture[line][c]), c, rows - 1 - line});
+    return out;
+}
+
+// How often the sound file was started since the audio record was last cleared.
+inline int soundsPlayed(const std::string& path) {
+    int n = 0;
+    for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) n += call.path == path;
+    return n;
+}
+
+// The numbers N of the pack's level files "map/mapN.tmx", in order; the numbering may have gaps.
+inline constexpr int kMaxPackLevel = 99;
+inline bool packHasLevel(int n) { return eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); }
+inline std::vector<int> packLevels() {
+    std::vector<int> out;
+    for (int n = 1; n <= kMaxPackLevel; ++n)
+        if (packHasLevel(n)) out.push_back(n);
+    return out;
+}
+
+// A 4 by 4 board without a match, top row first.
+inline const std::vector<std::string> kQuietBoard{"1234", "3412", "1234", "3412"};
+
+// Level text of a board of pieces plus cell objects. An object takes its cell from the piece
+// drawn there, except the ones that lie under or over a piece (floors, cages, bubbles, honey and
+// double cells). `properties` are added to "move" 20 and "show" for colours 1 to 5.
+inline std::string levelWith(const std::vector<std::string>& pieces, const std::vector<Cell>& objects,
+                             const std::string& properties = "") {
+    auto overlay = [](const std::string& name) {
+        for (const char* p : {"floor_", "cage_", "paopao_", "grass_bg", "double_bg", "pp_bg"})
+            if (name.rfind(p, 0) == 0) return true;
+        return false;
+    };
+    std::vector<Cell> cells;
+    for (const Cell& piece : pieceCells(pieces)) {
+        bool taken = false;
+        for (const Cell& o : objects) taken = taken || (o.col == piece.col && o.row == piece.row && !overlay(o.name));
+        if (!taken) cells.push_back(piece);
+    }
+    cells.insert(cells.end(), objects.begin(), objects.end());
+    const int cols = pieces.empty() ? 0 : static_cast<int>(pieces[0].size());
+    return levelText(cols, static_cast<int>(pieces.size()), cells,
+                     R"(<property name="move" value="20"/><property name="show" value="10:10:10:10:10"/>)" + properties);
+}
+
+// A "condition" property of one target.
+inline std::string condition(int code, int count) {
+    return "<property name=\"condition\" value=\"" + std::to_string(code) + ":" + std::to_string(count) + "\"/>";
 }
 
 }  // namespace boardtest

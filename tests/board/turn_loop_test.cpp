@@ -101,10 +101,11 @@ bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
 }
 
 TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
-    constexpr int kLevels = 14;
+    constexpr int kLevels = boardtest::kMaxPackLevel;
     constexpr int kMovesPerLevel = 8;
     for (int level = 1; level <= kLevels; ++level) {
         eng::Random::seed(static_cast<unsigned>(level));
+        if (!boardtest::packHasLevel(level)) continue;
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;
         startPlay(k);

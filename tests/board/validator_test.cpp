@@ -12,7 +12,7 @@ using ValidatorTest = boardtest::BoardTest;
 
 TEST_F(ValidatorTest, EveryLevelOfThePackLoadsAndPasses) {
     int levels = 0;
-    for (int n = 1; eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); ++n) {
+    for (int n : boardtest::packLevels()) {
         const std::string path = "map/map" + std::to_string(n) + ".tmx";
         for (const LevelProblem& p : validateLevel(path)) ADD_FAILURE() << p.text();
         GameKernel* k = loadPack(n);
@@ -33,7 +33,7 @@ TEST_F(ValidatorTest, ThePackUsesEveryCellCodeFamily) {
                               "pp_bg", "only_", "nut_", "milk_", "jelly_", "double_bg", "car_", "grass_bg",
                               "grass_box_", "name=\"sugar\"", "name=\"egg\""};
     std::string all;
-    for (int n = 1; eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); ++n)
+    for (int n : boardtest::packLevels())
         all += eng::FileUtils::getStringFromFile("map/map" + std::to_string(n) + ".tmx").value_or("");
     for (const char* f : families) EXPECT_NE(all.find(f), std::string::npos) << f;
 }
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"dye.tmx", "dye code outside 1..14", true},
                       BrokenCase{"nut.tmx", "egg hits outside 0..3", true},
                       BrokenCase{"condition.tmx", "unknown target code 65", true},
-                      BrokenCase{"unknown_code.tmx", "unknown cell code", true}),
+                      BrokenCase{"unknown_code.tmx", "unknown cell code", true},
+                      BrokenCase{"missing_picture.tmx", "needs the pictures box/floor_25.png, box/floor_24.png", true}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));

@@ -15,6 +15,7 @@
 #include "app/LoadingScene.h"
 #include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
+#include "board/board_test.h"
 #include "board/GameKernel.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -25,19 +26,18 @@
 
 namespace {
 
-constexpr int kPackLevels = 14;         // map1 .. map14
-constexpr int kDefaultLevelPlays = 28;  // each pack level with two seeds: seconds under the sanitizers
+constexpr int kDefaultSeeds = 2;        // each pack level with two seeds: seconds under the sanitizers
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
 constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
 
-int levelPlays() {
+int levelPlays(int defaultPlays) {
     const char* text = std::getenv(kLevelPlaysVariable);
-    if (!text || !*text) return kDefaultLevelPlays;
+    if (!text || !*text) return defaultPlays;
     char* end = nullptr;
     const long n = std::strtol(text, &end, 10);
     if (*end != '\0' || n < 0 || n > 100000) {
-        eng::log("soak: %s=%s is not a count; playing %d levels", kLevelPlaysVariable, text, kDefaultLevelPlays);
-        return kDefaultLevelPlays;
+        eng::log("soak: %s=%s is not a count; playing %d levels", kLevelPlaysVariable, text, defaultPlays);
+        return defaultPlays;
     }
     return static_cast<int>(n);
 }
@@ -122,14 +122,18 @@ protected:
 };
 
 TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
-    const int plays = levelPlays();
+    const std::vector<int> levels = boardtest::packLevels();
+    ASSERT_FALSE(levels.empty());
+    const int packLevels = static_cast<int>(levels.size());
+    const int plays = levelPlays(kDefaultSeeds * packLevels);
     int ended = 0;
     int moves = 0;
     int withoutSwap = 0;
     int softLocks = 0;
+    std::string winners;
     for (int i = 0; i < plays; ++i) {
-        const int level = 1 + i % kPackLevels;
-        const unsigned seed = 1 + static_cast<unsigned>(i / kPackLevels);
+        const int level = levels[static_cast<std::size_t>(i % packLevels)];
+        const unsigned seed = 1 + static_cast<unsigned>(i / packLevels);
         const LevelPlay play = playLevel(level, seed);
         const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
@@ -137,6 +141,7 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
             << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
+        if (play.ending == "win") winners += " " + std::to_string(level);
         if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
         if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
         moves += play.moves;
@@ -144,6 +149,17 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
     std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d soft locks, "
                 "%d at the move cap\n",
                 plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
+    std::printf("soak: won plays of levels%s\n", winners.c_str());
+}
+
+// Levels whose targets are obstacle targets: gift boxes, carrots and milk, honey.
+TEST_F(SoakTest, ObstacleTargetLevelsCanBeWon) {
+    constexpr unsigned kSeeds = 3;
+    for (int level : {32, 33, 35}) {
+        bool won = false;
+        for (unsigned seed = 1; seed <= kSeeds && !won; ++seed) won = playLevel(level, seed).ending == "win";
+        EXPECT_TRUE(won) << "level " << level << " is won with none of " << kSeeds << " seeds";
+    }
 }
 
 }  // namespace
