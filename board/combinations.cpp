@@ -14,6 +14,7 @@
 #include "board/GameKernel.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
+#include "engine/random.h"
 #include "engine/easing.h"
 #include "engine/skeleton.h"
 
@@ -242,7 +243,7 @@ void colourCombo(GameKernel& k, int col, int row, int colour, const ColourCombo&
                 const BaseBox* b = k.boxes[c][r];
                 if (!b || b->moving || b->type != colour || b->kind != 0 || k.paoPaos[c][r]) continue;
                 int special = combo.special;
-                if (special != kSpecialBomb) special = std::rand() % 2 == 0 ? kSpecialRow : kSpecialColumn;
+                if (special != kSpecialBomb) special = eng::Random::next() % 2 == 0 ? kSpecialRow : kSpecialColumn;
                 if (combo.spreadHoney && honey) k.setGrassBg(c, r);
                 targets.push_back({c, r, special});
             }
@@ -376,8 +377,8 @@ void GameKernel::markAreaAndArea(int col, int row) {
 }
 
 void GameKernel::markColAndCol(int col, int row) {
-    const int rowType = std::rand() % kColours + 1;
-    const int colType = std::rand() % kColours + 1;
+    const int rowType = eng::Random::next() % kColours + 1;
+    const int colType = eng::Random::next() % kColours + 1;
     matchRow(col, row, rowType, false);
     matchCol(col, row, colType, false);
     effects::gatedSound(this, stripeSoundGate, "music/hengshu2.mp3", kSpecialSoundGateSeconds);

@@ -9,6 +9,7 @@
 #include "board/Cage.h"
 #include "board/GameKernel.h"
 #include "engine/actions.h"
+#include "engine/random.h"
 #include "engine/motion_streak.h"
 #include "engine/particle.h"
 #include "engine/skeleton.h"
@@ -77,8 +78,8 @@ const eng::Color3B kStreakColours[kFlightColours] = {{215, 2, 40},   {255, 144, 
 }  // namespace
 
 void launchFlight(GameKernel& k, const eng::Vec2& from, int col, int row, std::function<void()> onLanding) {
-    const float height = static_cast<float>(kFlightMinHeight + std::rand() % kFlightHeightSpread);
-    const int colour = std::rand() % kFlightColours;
+    const float height = static_cast<float>(kFlightMinHeight + eng::Random::next() % kFlightHeightSpread);
+    const int colour = eng::Random::next() % kFlightColours;
     const eng::Vec2 to = k.getPoint(col, row);
     if (eng::Sprite* flight = eng::Sprite::create("ani/color/D" + std::to_string(colour + 1) + ".png")) {
         flight->setPosition(from);

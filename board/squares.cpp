@@ -9,12 +9,13 @@
 #include "board/GameKernel.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
+#include "engine/random.h"
 #include "engine/particle.h"
 
 using namespace board;
 
 void GameKernel::buildSquare(int col, int row, int type) {
-    const int stripe = std::rand() % 2 == 0 ? kSpecialRow : kSpecialColumn;
+    const int stripe = eng::Random::next() % 2 == 0 ? kSpecialRow : kSpecialColumn;
     const eng::Vec2 from = getPoint(col, row);
     eng::ParticleSystem* comet = eng::ParticleSystem::create("lizi/FX_Hero_Comet.plist");
     if (comet) {
@@ -36,7 +37,7 @@ void GameKernel::buildSquare(int col, int row, int type) {
         if (comet) comet->removeFromParent();
         return;
     }
-    const auto [tc, tr] = found[std::rand() % static_cast<int>(found.size())];
+    const auto [tc, tr] = found[eng::Random::next() % static_cast<int>(found.size())];
     const eng::Vec2 to = getPoint(tc, tr);
     if (comet) {
         const eng::Vec2 bend{kCometBend, kCometBend};

@@ -17,6 +17,7 @@
 #include "board/PaoPao.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
+#include "engine/random.h"
 #include "engine/clipping_node.h"
 #include "engine/log.h"
 #include "engine/skeleton.h"
@@ -267,7 +268,7 @@ int GameKernel::getBoxType() {
                 found.push_back(b->type);
     eng::log("existSet %d", static_cast<int>(found.size()));
     if (found.empty()) return -1;
-    const int index = std::rand() % static_cast<int>(found.size());
+    const int index = eng::Random::next() % static_cast<int>(found.size());
     eng::log("existSet ii %d", index);
     eng::log("existSet t %d", index);
     return found[index];
