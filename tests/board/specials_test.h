@@ -46,6 +46,14 @@ protected:
         return k;
     }
 
+    // Steps whole frames until `clock` (seconds since the test's own zero) reaches `t`.
+    void stepUntil(double& clock, double t) {
+        int frames = 0;
+        while (clock + frames / 60.0 < t) ++frames;
+        stepFrames(frames);
+        clock += frames / 60.0;
+    }
+
     static int played(const std::string& path) {
         int n = 0;
         for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) n += call.path == path;
