@@ -240,3 +240,35 @@ TEST_F(CombinationsTest, TheHostsPlayerOffersTheSwapsThatCombine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CombinationsTest, ThePackLevelsOfSpecialsStartWithEachPairSideBySide) {
+    struct Case {
+        int level;
+        std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> pairs;
+    } cases[] = {
+        {16, {{{1, 1}, {2, 1}}, {{4, 3}, {5, 3}}, {{1, 5}, {1, 6}}}},
+        {17, {{{1, 1}, {2, 1}}, {{4, 3}, {4, 4}}, {{1, 6}, {2, 6}}}},
+        {18, {{{1, 1}, {2, 1}}, {{4, 3}, {5, 3}}, {{1, 6}, {2, 6}}}},
+        {19, {{{2, 3}, {3, 3}}, {{5, 6}, {5, 5}}}},
+        {20, {{{4, 5}, {5, 5}}, {{3, 8}, {4, 8}}}},
+    };
+    for (const Case& c : cases) {
+        GameKernel* k = loadPack(c.level);
+        ASSERT_NE(k, nullptr) << c.level;
+        const movefinder::MoveGrid g = movefinder::copyBoard(*k);
+        for (const auto& [a, b] : c.pairs) {
+            EXPECT_TRUE(movefinder::combines(g.cells[a.first][a.second], g.cells[b.first][b.second]))
+                << "level " << c.level << " at " << a.first << "," << a.second;
+        }
+    }
+    GameKernel* singles = loadPack(15);
+    ASSERT_NE(singles, nullptr);
+    EXPECT_EQ(singles->boxes[1][1]->special, 1);
+    EXPECT_EQ(singles->boxes[5][1]->special, 2);
+    EXPECT_EQ(singles->boxes[1][5]->special, 3);
+    EXPECT_EQ(singles->boxes[5][5]->special, 4);
+}
+
+}  // namespace

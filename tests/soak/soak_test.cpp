@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kPackLevels = 14;         // map1 .. map14
-constexpr int kDefaultLevelPlays = 28;  // each pack level with two seeds: seconds under the sanitizers
+constexpr int kPackLevels = 20;         // map1 .. map20
+constexpr int kDefaultLevelPlays = 40;  // each pack level with two seeds: seconds under the sanitizers
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
 constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
 
