@@ -81,6 +81,8 @@ void launchFlight(GameKernel& k, const eng::Vec2& from, int col, int row, std::f
     const float height = static_cast<float>(kFlightMinHeight + eng::Random::next() % kFlightHeightSpread);
     const int colour = eng::Random::next() % kFlightColours;
     const eng::Vec2 to = k.getPoint(col, row);
+    after(&k, kFlightSeconds, std::move(onLanding));
+    if (!k.boardNode) return;
     if (eng::Sprite* flight = eng::Sprite::create("ani/color/D" + std::to_string(colour + 1) + ".png")) {
         flight->setPosition(from);
         k.boardNode->addChild(flight, kZFlight);
@@ -95,10 +97,10 @@ void launchFlight(GameKernel& k, const eng::Vec2& from, int col, int row, std::f
         streak->runAction(eng::Sequence::create(eng::JumpTo::create(kFlightSeconds, to, height, 1),
                                                 eng::DelayTime::create(kStreakLinger), eng::RemoveSelf::create()));
     }
-    after(&k, kFlightSeconds, std::move(onLanding));
 }
 
 void shakeBoardNode(GameKernel& k, const std::vector<eng::Vec2>& offsets) {
+    if (!k.boardNode) return;
     k.boardNode->stopAllActions();
     std::vector<eng::FiniteTimeAction*> legs;
     for (std::size_t i = 0; i < offsets.size(); ++i)

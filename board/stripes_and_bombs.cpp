@@ -176,77 +176,58 @@ void showBeam(GameKernel& k, const eng::Vec2& at, const eng::Vec2& from, const e
 
 }  // namespace
 
-void GameKernel::matchRow(int col, int row, int type, bool show) {
-    if (show) creditStripe(*this, col, row, type, kSpecialRow);
-    int left = -kBeamBeyondEdge - 1;
-    for (int c = col; c >= 0; --c) {
-        if (isJelly(boxes[c][row])) {
-            wobbleJelly(*this, c, row, {-kJellyPushPoints, 0}, kJellySquash, 1.0f);
-            left = c;
+namespace {
+
+// One stripe's beam along its line: `across` a row, else a column. Each way from the stripe's own
+// cell it marks cells by the blast rule up to a jelly (which wobbles away and is its end) or the
+// board's edge (an end kBeamBeyondEdge cells past it); honey spreads from the nearest honey cell
+// each way up to the ends. With `show` the stripe is counted and the beam is seen and felt.
+void beam(GameKernel& k, int col, int row, int type, bool show, bool across) {
+    const int along = across ? col : row;
+    const int length = across ? k.cols : k.rows;
+    auto cell = [&](int i) { return across ? std::pair{i, row} : std::pair{col, i}; };
+    if (show) creditStripe(k, col, row, type, across ? kSpecialRow : kSpecialColumn);
+    int ends[2] = {-kBeamBeyondEdge - 1, length + kBeamBeyondEdge};
+    for (int side = 0; side < 2; ++side) {
+        const int step = side == 0 ? -1 : 1;
+        for (int i = along; i >= 0 && i < length; i += step) {
+            const auto [c, r] = cell(i);
+            if (isJelly(k.boxes[c][r])) {
+                const float push = kJellyPushPoints * static_cast<float>(step);
+                wobbleJelly(k, c, r, across ? eng::Vec2{push, 0} : eng::Vec2{0, push}, across ? kJellySquash : 1.0f,
+                            across ? 1.0f : kJellySquash);
+                ends[side] = i;
+                break;
+            }
+            k.markAvail(c, r);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        const int step = side == 0 ? -1 : 1;
+        const int stop = side == 0 ? std::max(ends[0], -1) : std::min(ends[1], length);
+        for (int i = along; i >= 0 && i < length; i += step) {
+            const auto [c, r] = cell(i);
+            if (!k.grassBg[c][r]) continue;
+            for (int h = i; h != stop; h += step) {
+                const auto [hc, hr] = cell(h);
+                k.setGrassBg(hc, hr);
+            }
             break;
         }
-        markAvail(c, row);
-    }
-    int right = cols + kBeamBeyondEdge;
-    for (int c = col; c < cols; ++c) {
-        if (isJelly(boxes[c][row])) {
-            wobbleJelly(*this, c, row, {kJellyPushPoints, 0}, kJellySquash, 1.0f);
-            right = c;
-            break;
-        }
-        markAvail(c, row);
-    }
-    for (int c = col; c < cols; ++c) {
-        if (!grassBg[c][row]) continue;
-        for (int h = c; h < std::min(right, cols); ++h) setGrassBg(h, row);
-        break;
-    }
-    for (int c = col; c >= 0; --c) {
-        if (!grassBg[c][row]) continue;
-        for (int h = c; h > std::max(left, -1); --h) setGrassBg(h, row);
-        break;
     }
     if (!show) return;
-    showBeam(*this, getPoint(col, row), getPoint(left, row), getPoint(right, row), type, true,
-             {static_cast<float>(right - left) - kBeamStencilTrim, kBeamStencilWidth});
-    MapShock(kShockJolt, kShockHorizontal);
+    const auto [lowCol, lowRow] = cell(ends[0]);
+    const auto [highCol, highRow] = cell(ends[1]);
+    const float span = static_cast<float>(ends[1] - ends[0]) - kBeamStencilTrim;
+    showBeam(k, k.getPoint(col, row), k.getPoint(lowCol, lowRow), k.getPoint(highCol, highRow), type, across,
+             across ? eng::Vec2{span, kBeamStencilWidth} : eng::Vec2{kBeamStencilWidth, span});
+    k.MapShock(kShockJolt, across ? kShockHorizontal : kShockVertical);
 }
 
-void GameKernel::matchCol(int col, int row, int type, bool show) {
-    if (show) creditStripe(*this, col, row, type, kSpecialColumn);
-    int bottom = -kBeamBeyondEdge - 1;
-    for (int r = row; r >= 0; --r) {
-        if (isJelly(boxes[col][r])) {
-            wobbleJelly(*this, col, r, {0, -kJellyPushPoints}, 1.0f, kJellySquash);
-            bottom = r;
-            break;
-        }
-        markAvail(col, r);
-    }
-    int top = rows + kBeamBeyondEdge;
-    for (int r = row; r < rows; ++r) {
-        if (isJelly(boxes[col][r])) {
-            wobbleJelly(*this, col, r, {0, kJellyPushPoints}, 1.0f, kJellySquash);
-            top = r;
-            break;
-        }
-        markAvail(col, r);
-    }
-    for (int r = row; r < rows; ++r) {
-        if (!grassBg[col][r]) continue;
-        for (int h = r; h < std::min(top, rows); ++h) setGrassBg(col, h);
-        break;
-    }
-    for (int r = row; r >= 0; --r) {
-        if (!grassBg[col][r]) continue;
-        for (int h = r; h > std::max(bottom, -1); --h) setGrassBg(col, h);
-        break;
-    }
-    if (!show) return;
-    showBeam(*this, getPoint(col, row), getPoint(col, bottom), getPoint(col, top), type, false,
-             {kBeamStencilWidth, static_cast<float>(top - bottom) - kBeamStencilTrim});
-    MapShock(kShockJolt, kShockVertical);
-}
+}  // namespace
+
+void GameKernel::matchRow(int col, int row, int type, bool show) { beam(*this, col, row, type, show, true); }
+void GameKernel::matchCol(int col, int row, int type, bool show) { beam(*this, col, row, type, show, false); }
 
 void GameKernel::matchArea(int col, int row, int) {
     const bool honey = col >= 0 && row >= 0 && col < cols && row < rows && grassBg[col][row];
