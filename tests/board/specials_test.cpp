@@ -86,6 +86,18 @@ TEST_F(SpecialsTest, StripeBeamsSpreadHoneyFromTheNearestHoneyCellToTheJellies) 
     EXPECT_EQ(bottom, ".hhh...");
 }
 
+TEST_F(SpecialsTest, AnOpenHoneyJarHitPoursAndMarksItsRowAndColumn) {
+    GameKernel* k = board({"1 2 3", "4 grass_box_1 5", "2 3 1"});
+    ASSERT_NE(k, nullptr);
+    k->obstacleHit[1][1] = 3;
+    EXPECT_FLOAT_EQ(k->doSpecial(1), 0.5f);
+    EXPECT_TRUE(k->obstacles[1][1]->pouring);
+    EXPECT_FALSE(k->grassBg[1][1]);
+    stepSeconds(0.11);
+    EXPECT_TRUE(k->grassBg[1][1]);
+    EXPECT_EQ(statusRows(k), (std::vector<std::string>{"131", "313", "131"}));
+}
+
 TEST_F(SpecialsTest, ABombBlastsTwiceAndIsRemovedAfterTheSecond) {
     GameKernel* k = board({"1 2 3", "4 13 5", "2 3 1"});
     ASSERT_NE(k, nullptr);
