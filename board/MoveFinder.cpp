@@ -53,17 +53,16 @@ bool pickable(const MoveCell& cell) {
 
 bool takesSwap(const MoveCell& cell) { return cell.piece && !cell.falling && !cell.bubble && !cell.cage && cell.allowed; }
 
-bool stripeOrBomb(int special) { return special >= 1 && special <= 3; }
+bool stripeOrBomb(int special) { return special >= board::kSpecialRow && special <= board::kSpecialBomb; }
 
 }  // namespace
 
 bool combines(const MoveCell& a, const MoveCell& b) {
     if (!a.piece || !b.piece) return false;
-    constexpr int kColourBomb = 4;
     if (stripeOrBomb(a.special) && stripeOrBomb(b.special)) return true;
     auto colourWith = [](const MoveCell& bomb, const MoveCell& other) {
-        if (bomb.special != kColourBomb) return false;
-        if (other.special != 0) return true;
+        if (bomb.special != board::kSpecialColourBomb) return false;
+        if (other.special != board::kSpecialNone) return true;
         return other.type <= board::kMaxMatchType;
     };
     return colourWith(a, b) || colourWith(b, a);
