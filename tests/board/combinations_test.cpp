@@ -93,7 +93,7 @@ TEST_F(CombinationsTest, StripeAndBombPairsMarkAtTheirTimes) {
         float markAt;                       // seconds after the swap when the first marks appear
         std::vector<std::pair<int, int>> marked;  // cells cleared or clearing by then
     } cases[] = {
-        {"two stripes: A's row and column at 0.6 s", "11", "22", 0.6f, {{0, 1}, {4, 1}, {1, 0}, {1, 2}}},
+        {"two stripes: A's row and column, its own cell too, at 0.6 s", "11", "22", 0.6f, {{1, 1}, {0, 1}, {4, 1}, {1, 0}, {1, 2}}},
         {"bomb and stripe: three rows and three columns at 0.6 s", "13", "21", 0.6f, {{0, 0}, {4, 2}, {0, 2}, {4, 0}}},
         {"two bombs: A's cell 0.7 s after the swap", "13", "23", 0.7f, {{1, 1}}},
     };
@@ -103,7 +103,7 @@ TEST_F(CombinationsTest, StripeAndBombPairsMarkAtTheirTimes) {
         k->canTouch = false;
         BaseBox* a = k->boxes[1][1];
         BaseBox* b = k->boxes[2][1];
-        // As the swap leaves them: A on B's old cell (here: keep the cells, A is the first piece).
+        // A is the swap's first piece, both on the cells the swap left them on.
         ASSERT_TRUE(k->matchSuper(a, b)) << c.what;
         EXPECT_EQ(a->special, 0) << c.what;
         EXPECT_EQ(b->special, 0) << c.what;
@@ -154,11 +154,13 @@ TEST_F(CombinationsTest, CagedTargetsOfAColourBombWithAStripeLoseALevelAndOnlyTh
     EXPECT_FALSE(k->boxes[0][2]->comboMarked);
     EXPECT_EQ(k->boxes[0][2]->special, 0);
     EXPECT_TRUE(k->boxes[3][1]->comboMarked);
-    // The two stripes detonate at 0.06 x 4 + 1.66 and + 1.72 s; only the second pass settles.
-    stepSeconds(1.72 + 0.06 * 4 - (0.06 * 4 + 0.82) + 0.5);
+    // The two stripes detonate at 0.06 x 4 + 1.66 and + 1.72 s; only the second one's chain,
+    // at most 0.2 s after its beam, settles and waits for the refill.
+    double clock = 0.06 * 4 + 0.82;
+    stepUntil(clock, 0.06 * 4 + 1.72 + 0.2 + 0.02);
+    EXPECT_EQ(lines("delay_time"), 1);
     EXPECT_EQ(lines("fill down to natch"), 0);
     ASSERT_TRUE(waitForInput(k, 15.0));
-    EXPECT_GE(lines("delay_time"), 1);
 }
 
 TEST_F(CombinationsTest, TwoColourBombsInACornerClearTheBoardInRingsAndRefillAfterTheLast) {

@@ -9,6 +9,7 @@
 
 #include "engine/audio_engine.h"
 #include "engine/clipping_node.h"
+#include "engine/random.h"
 #include "road_test.h"
 
 namespace specialstest {
@@ -17,6 +18,7 @@ class SpecialsTest : public roadtest::RoadTest {
 protected:
     void SetUp() override {
         RoadTest::SetUp();
+        eng::Random::seed(1);  // the flights' heights and colours, the stripes' directions
         // The effect skeletons the loading scene caches besides those of the board's pieces.
         for (auto [name, folder] : {std::pair{"hengshuxiao", "hengshuxiao"}, {"hengshuxiao2", "hengshuxiao2"},
                                     {"boom", "boom_zhadan"}, {"danxiao", "danxiao"}, {"cage", "cage"},
