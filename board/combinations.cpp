@@ -14,8 +14,8 @@
 #include "board/GameKernel.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
-#include "engine/random.h"
 #include "engine/easing.h"
+#include "engine/random.h"
 #include "engine/skeleton.h"
 
 using namespace board;

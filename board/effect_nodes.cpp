@@ -9,9 +9,9 @@
 #include "board/Cage.h"
 #include "board/GameKernel.h"
 #include "engine/actions.h"
-#include "engine/random.h"
 #include "engine/motion_streak.h"
 #include "engine/particle.h"
+#include "engine/random.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 
@@ -45,10 +45,6 @@ void after(eng::Node* host, float seconds, std::function<void()> step) {
     host->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(step))));
 }
 
-}  // namespace board::effects
-
-namespace board::effects {
-
 void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seconds) {
     if (gate) return;
     services::playSound(file);
@@ -56,10 +52,6 @@ void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seco
     bool* flag = &gate;
     after(host, seconds, [flag]() { *flag = false; });
 }
-
-}  // namespace board::effects
-
-namespace board::effects {
 
 namespace {
 

@@ -28,17 +28,9 @@ eng::ParticleSystem* particle(eng::Node* parent, const std::string& file, int z,
 // Runs `step` on `host` after `seconds`.
 void after(eng::Node* host, float seconds, std::function<void()> step);
 
-}  // namespace board::effects
-
-namespace board::effects {
-
 // Plays `file` unless `gate` is set; the gate then stays set for `seconds` (a timer on `host`,
 // which must own the gate).
 void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seconds);
-
-}  // namespace board::effects
-
-namespace board::effects {
 
 // A colour bomb's flight from `from` to the cell: a picture that jumps there and fades, with a
 // streak behind it (either may be missing). The jump draws its height, then its colour, from

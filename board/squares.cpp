@@ -9,8 +9,8 @@
 #include "board/GameKernel.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
-#include "engine/random.h"
 #include "engine/particle.h"
+#include "engine/random.h"
 
 using namespace board;
 

@@ -17,9 +17,9 @@
 #include "board/PaoPao.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
-#include "engine/random.h"
 #include "engine/clipping_node.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 
