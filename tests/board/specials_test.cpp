@@ -57,6 +57,19 @@ TEST_F(SpecialsTest, TwoStripesFiredAtOnceSoundAndShakeOnce) {
     EXPECT_NEAR(k->clipNode->getPosition().x, start.x, 0.01f);
 }
 
+TEST_F(SpecialsTest, TwoBombsFiredAtOnceSoundOnceAndTheGateReopens) {
+    GameKernel* k = board({"13 2 3 4 23", "1 2 3 4 5"});
+    ASSERT_NE(k, nullptr);
+    k->matchStatus[0][1] = 3;
+    k->matchStatus[4][1] = 3;
+    EXPECT_FLOAT_EQ(k->doSpecial(1), 0.3f);
+    EXPECT_EQ(played("music/bomb.mp3"), 1);
+    EXPECT_EQ(k->score, 400);
+    stepSeconds(0.16);
+    k->matchSpecial(0, 1, 1, 1);
+    EXPECT_EQ(played("music/bomb.mp3"), 2);
+}
+
 TEST_F(SpecialsTest, ABeamsClipGoesWithItsSkeletonAfterOneSecond) {
     GameKernel* k = board({"1 11 2 3"});
     ASSERT_NE(k, nullptr);
