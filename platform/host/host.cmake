@@ -43,6 +43,8 @@ inline constexpr const char* kBareClassPath = \"${TILECORE_BARE_CLASSES}\";
 // Where System.loadLibrary(\"tilecore\") finds the library this process already has loaded.
 inline constexpr const char* kLibraryDir = \"$<TARGET_FILE_DIR:tilecore>\";
 inline constexpr const char* kSourceDir = \"${CMAKE_SOURCE_DIR}\";
+// The levels made at build time, read after the pack's own files.
+inline constexpr const char* kGeneratedAssetsDir = \"${TILECORE_GENERATED_ASSETS}\";
 }  // namespace buildpaths
 ")
 
@@ -61,6 +63,7 @@ tilecore_strict(tilehost)
 add_executable(tilecore-host ${TILECORE_HOST_DIR}/main.cpp ${TILECORE_HOST_DIR}/sanitizer_defaults.cpp)
 target_link_libraries(tilecore-host PRIVATE tilehost)
 tilecore_strict(tilecore-host)
+add_dependencies(tilecore-host tilecore-levels)
 
 # The test targets are made after this file is read.
 cmake_language(DEFER CALL tilecore_host_attach_tests)
@@ -86,7 +89,8 @@ function(tilecore_host_attach_tests)
     ${CMAKE_SOURCE_DIR}/tests/jni/stand_ins.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/engine_test.cpp)
   target_include_directories(tilecore-jni-bare-tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(tilecore-jni-bare-tests PRIVATE TILECORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(tilecore-jni-bare-tests PRIVATE TILECORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TILECORE_GENERATED_ASSETS="${TILECORE_GENERATED_ASSETS}")
   target_link_libraries(tilecore-jni-bare-tests PRIVATE tilecore GTest::gtest GTest::gtest_main)
   tilecore_strict(tilecore-jni-bare-tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
