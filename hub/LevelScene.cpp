@@ -284,15 +284,25 @@ bool LevelScene::getStage() {
     if (text.empty()) return false;
     std::string buffer;
     int j = 0;
-    for (char c : text) {
-        if (c == ',' && j < kChampionStages) {
-            maxstage[j++] = std::atoi(buffer.c_str());
-            buffer.clear();
+    // An entry with no level file behind it (no number, 0, past the regular track) would start a
+    // champion level without a board: it plays the first level of its block instead.
+    auto take = [&] {
+        const int level = std::atoi(buffer.c_str());
+        if (level >= 1 && level <= kLastRegularLevel) {
+            maxstage[j] = level;
         } else {
-            buffer += c;
+            maxstage[j] = kStageBlock * j + 1;
+            eng::log("LevelScene: champion stage %d \"%s\" is no regular level; level %d is played", j + 1,
+                     buffer.c_str(), maxstage[j]);
         }
+        ++j;
+        buffer.clear();
+    };
+    for (char c : text) {
+        if (c == ',' && j < kChampionStages) take();
+        else buffer += c;
     }
-    if (j < kChampionStages) maxstage[j] = std::atoi(buffer.c_str());
+    if (j < kChampionStages) take();
     return true;
 }
 

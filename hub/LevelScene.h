@@ -122,6 +122,8 @@ public:
     eng::ui::Layout* getTouchBlocker() const { return touchBlocker; }
     int getShownPage() const { return shownPage; }
     int getShownCoins() const { return shownCoins; }
+    // Where reward icons land: the map page's play button, in this layer's space.
+    eng::Vec2 playButtonInHub() const;
 
 private:
     void switchChampionMode();
@@ -138,7 +140,6 @@ private:
     void placeRedDot();
     void startCoinFlight();
     void countCoins();
-    eng::Vec2 playButtonInHub() const;
     void addGuide(eng::Node* stencil, const char* name, eng::Node* dim);
 
     eng::ui::Button* livesButton = nullptr;
