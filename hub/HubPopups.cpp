@@ -37,6 +37,7 @@ HubPopupStandIn* HubPopupStandIn::create(const char* kind, bool startsLevel) {
 
 bool HubPopupStandIn::initWith(const char* name, bool startsLevel) {
     kind = name;
+    setName(name);  // scripts tap its buttons by the popup's name
     addButton(this, "Button_close", kCloseButtonY, [this] { removeFromParent(); });
     if (!startsLevel) return true;
     addButton(this, "Button_play", kPlayButtonY, [this] {

@@ -118,6 +118,14 @@ function(tilecore_host_attach_tests)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
   endforeach()
 
+  # The demo's hub steps: the map page's play button and the level start's lead into level 2, a
+  # level the first run never plays.
+  add_test(NAME host.demo_script_hub
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.demo_script_hub-writable
+      "tmx=map/map2.tmx"
+      $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
+  set_tests_properties(host.demo_script_hub PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
