@@ -239,7 +239,7 @@ LevelScene::~LevelScene() {
     // The home scene is replaced before the next screen initialises, and that screen clears the
     // pointer; a home scene torn down with the engine must not leave it dangling.
     if (myLevelScene == this) myLevelScene = nullptr;
-    if (m_pageview && !m_pageview->getParent()) m_pageview = nullptr;
+    if (m_pageview == pageView) m_pageview = nullptr;
 }
 
 void LevelScene::switchChampionMode() {
@@ -340,7 +340,7 @@ void LevelScene::initScroll() {
     }
 
     if (eng::ui::LoadedLayout layout = eng::ui::LayoutLoader::load(kPageLayout)) {
-        m_pageview = layout.root->getChildByName<eng::ui::PageView>("PageView_1");
+        m_pageview = pageView = layout.root->getChildByName<eng::ui::PageView>("PageView_1");
         addChild(layout.root);
     }
     if (m_pageview) {
@@ -584,7 +584,7 @@ void LevelScene::updataTool(float) {
     int shown = 0;
     for (int j = 0; j < kRewardIconSlots; ++j)
         if (updateRew[j] >= 1) ++shown;
-    opentouch(true);
+    if (shown > 0) opentouch(true);
     const float handOver = kRewardPerIconSeconds * static_cast<float>(shown) + kRewardPerIconSeconds;
     if (updateRew[kCoinSlot] == 0) {
         runAction(eng::Sequence::create(eng::DelayTime::create(handOver), eng::CallFunc::create([this] {

@@ -164,4 +164,5 @@ private:
     bool coinCountUp = true;
     bool tabAnimating = false;
     float dragStartX = 0;
+    eng::ui::PageView* pageView = nullptr;  // this hub's, which m_pageview names while it is the newest
 };

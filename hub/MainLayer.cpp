@@ -67,6 +67,11 @@ bool MainLayer::init() {
     return true;
 }
 
+MainLayer::~MainLayer() {
+    // A later hub whose page fails to build must not fly its rewards to a button that is gone.
+    if (paly_btn == playButton) paly_btn = nullptr;
+}
+
 void MainLayer::initMainUi() {
     eng::ui::LoadedLayout layout = eng::ui::LayoutLoader::load(kLayout);
     if (!layout) return;

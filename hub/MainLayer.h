@@ -29,6 +29,7 @@ public:
 
     static MainLayer* create();
     bool init() override;
+    ~MainLayer() override;
     const char* kindName() const override { return "MainLayer"; }
 
     void initMainUi();

@@ -90,6 +90,26 @@ TEST_F(HomeSceneTest, TheOfflineRewardIsOfferedOnceADayFromLevel26WhenAVideoIsRe
     EXPECT_EQ(home->getChildByTag(hub::kOfflineTag), nullptr) << "once a day";
 }
 
+TEST_F(HomeSceneTest, TheVideoBoxCountIsRenewedOnceADayFromLevel16WithAVideoReady) {
+    struct Case {
+        int maxLevel;
+        bool video;
+        int count;
+    };
+    for (Case c : {Case{15, true, 2}, Case{16, false, 2}, Case{16, true, 5}}) {
+        SCOPED_TRACE(c.maxLevel);
+        advanceClock(86400);  // a new day for each case
+        settings::set(settings::kMapVideoNum, 2);
+        DataManager::getInstance()->setMaxLv(0, c.maxLevel);
+        test::setHostAnswer("hasVideo", c.video);
+        openHub();
+        EXPECT_EQ(settings::get(settings::kMapVideoNum), c.count);
+    }
+    settings::set(settings::kMapVideoNum, 2);
+    openHub();
+    EXPECT_EQ(settings::get(settings::kMapVideoNum), 2) << "once a day";
+}
+
 TEST_F(HomeSceneTest, ChampionModeIsSwitchedOnAndOffByTheHighestLevel) {
     struct Case {
         int maxLevel;

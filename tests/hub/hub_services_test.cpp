@@ -62,7 +62,7 @@ TEST_F(HubServicesTest, TheRewardQueueFliesEachSlotAndCreditsCoinsOnlyThroughThe
             EXPECT_FLOAT_EQ(icons[k]->getPositionY(), rest.y - hub::kRewardRiseFrom);
             EXPECT_NE(eng::dumpTree(icons[k]).find("text=\"" + c.amounts[k] + "\""), std::string::npos) << c.amounts[k];
         }
-        EXPECT_TRUE(blockerUp());
+        EXPECT_EQ(blockerUp(), !icons.empty()) << "up for the icons; coins alone raise it when they fly";
         const double handOver = 0.4 * static_cast<double>(icons.size()) + 0.4;
         stepSeconds(handOver - 0.1);
         EXPECT_EQ(wallet->coin, before) << "coins wait for the flight";
@@ -96,6 +96,17 @@ TEST_F(HubServicesTest, RewardIconsLandOnThePlayButtonOnEveryScreenWidth) {
     }
 }
 
+TEST_F(HubServicesTest, AGoneHubLeavesNoPointerToItsPageViewOrPlayButton) {
+    openHub();
+    eng::ui::Button* first = MainLayer::paly_btn;
+    openHub();
+    EXPECT_NE(MainLayer::paly_btn, first) << "the newer hub's button";
+    EXPECT_NE(LevelScene::m_pageview, nullptr);
+    runScene(StartScene::createScene());
+    EXPECT_EQ(MainLayer::paly_btn, nullptr);
+    EXPECT_EQ(LevelScene::m_pageview, nullptr);
+}
+
 TEST_F(HubServicesTest, TheCoinLabelStepsTowardTheWallet) {
     struct Case {
         int shown, wallet, next;
@@ -117,8 +128,8 @@ TEST_F(HubServicesTest, TheBackKeyClosesHubPopupsByTagOrderThenLeavesForTheTitle
         eng::Node* node = eng::Node::create();
         home->addChild(node, hub::kPopupZOrder, tag);
     };
-    for (int tag : {hub::kLevelStartTag, hub::kDailyTag, hub::kVideoBoxTag, hub::kChapterTag}) popup(tag);
-    for (int expected : {hub::kChapterTag, hub::kDailyTag, hub::kLevelStartTag, hub::kVideoBoxTag}) {
+    for (auto tag = std::rbegin(hub::kBackKeyOrder); tag != std::rend(hub::kBackKeyOrder); ++tag) popup(*tag);
+    for (int expected : {10004, 10003, 10002, 10005, 10000, 10008, 10010, 10011}) {
         ASSERT_NE(home->getChildByTag(expected), nullptr);
         pressBack();
         stepFrames(1);
