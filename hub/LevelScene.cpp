@@ -156,6 +156,33 @@ void onTouchEnded(eng::ui::Button* button, std::function<void()> action) {
     });
 }
 
+// A guide's text panel on its dim layer, scaled down with narrow screens; null without its picture.
+eng::Sprite* addGuidePanel(eng::Node* dim, const eng::Vec2& at, float w, const char* text) {
+    eng::Sprite* panel = eng::Sprite::create(kGuidePanel);
+    if (!panel) return nullptr;
+    panel->setPosition(at);
+    if (w < kDesignWidth) panel->setScale(w / kDesignWidth);
+    dim->addChild(panel, 200, "grade_bg");
+    if (MyLabel* label = MyLabel::create(text)) {
+        label->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+        panel->addChild(label, 2);
+    }
+    return panel;
+}
+
+// A guide's arrow, bobbing for ever.
+void addGuideArrow(eng::Node* dim, const eng::Vec2& at, float rotation) {
+    eng::Sprite* arrow = eng::Sprite::create(kGuideArrow);
+    if (!arrow) return;
+    arrow->setPosition(at);
+    arrow->setRotation(rotation);
+    arrow->setScale(kGuideArrowScale);
+    dim->addChild(arrow, 200);
+    arrow->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(kGuideArrowBobSeconds, {0, -kGuideArrowBob}),
+                              eng::MoveBy::create(kGuideArrowBobSeconds, {0, kGuideArrowBob}))));
+}
+
 }  // namespace
 
 void LevelScene::resetSharedState() {
@@ -770,25 +797,9 @@ void LevelScene::fristchest(int kind) {
 
     eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B{0, 0, 0, 0});
     const eng::Size size = dim->getContentSize();
-    eng::Sprite* panel = eng::Sprite::create(kGuidePanel);
     const float panelY = size.height / 2 + kGuidePanelRise;
-    if (panel) {
-        panel->setPosition(size.width / 2, panelY);
-        if (w < kDesignWidth) panel->setScale(w / kDesignWidth);
-        dim->addChild(panel, 200, "grade_bg");
-        if (MyLabel* text = MyLabel::create(kStarGuideText)) {
-            text->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
-            panel->addChild(text, 2);
-        }
-    }
-    if (eng::Sprite* arrow = eng::Sprite::create(kGuideArrow)) {
-        arrow->setPosition(hole.x, (hole.y + panelY) / 2);
-        arrow->setScale(kGuideArrowScale);
-        dim->addChild(arrow, 200);
-        arrow->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(kGuideArrowBobSeconds, {0, -kGuideArrowBob}),
-            eng::MoveBy::create(kGuideArrowBobSeconds, {0, kGuideArrowBob}))));
-    }
+    eng::Sprite* panel = addGuidePanel(dim, {size.width / 2, panelY}, w, kStarGuideText);
+    addGuideArrow(dim, {hole.x, (hole.y + panelY) / 2}, 0);
     eng::ui::Button* next = eng::ui::Button::create(kContinuePicture, kContinuePicture);
     if (next) {
         next->setName("Button_continue");
@@ -832,23 +843,7 @@ void LevelScene::openpet() {
 
     eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B{0, 0, 0, 0});
     const eng::Size size = dim->getContentSize();
-    if (eng::Sprite* panel = eng::Sprite::create(kGuidePanel)) {
-        panel->setPosition(size.width / 2, size.height / 2);
-        if (w < kDesignWidth) panel->setScale(w / kDesignWidth);
-        dim->addChild(panel, 200, "grade_bg");
-        if (MyLabel* text = MyLabel::create(kPetGuideText)) {
-            text->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
-            panel->addChild(text, 2);
-        }
-    }
-    if (eng::Sprite* arrow = eng::Sprite::create(kGuideArrow)) {
-        arrow->setPosition(hole.x, hole.y + kPetArrowRise);
-        arrow->setRotation(180);
-        arrow->setScale(kGuideArrowScale);
-        dim->addChild(arrow, 200);
-        arrow->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(kGuideArrowBobSeconds, {0, -kGuideArrowBob}),
-            eng::MoveBy::create(kGuideArrowBobSeconds, {0, kGuideArrowBob}))));
-    }
+    addGuidePanel(dim, {size.width / 2, size.height / 2}, w, kPetGuideText);
+    addGuideArrow(dim, {hole.x, hole.y + kPetArrowRise}, 180);  // pointing down at the tab
     addGuide(stencil, kPetGuideName, dim);
 }
