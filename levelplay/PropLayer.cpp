@@ -50,3 +50,33 @@ void PropLayer::buy() {
     sdk->FireSpendCurrency(kSpendItems[tool], "coin", price);
     removeFromParent();
 }
+
+void PropLayer::setTools(int booster, std::function<void(int)> onBought) {
+    if (booster < 0 || booster >= kToolCount) {
+        eng::log("PropLayer::setTools: no booster %d", booster);
+        return;
+    }
+    outTool = booster;
+    bought = std::move(onBought);
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
+    SDKUtil::getInstance()->addUserEvent("bonus", ("out_prop_show_" + std::to_string(outTool)).c_str());
+    levelpopup::onTap(levelpopup::findButton(layout.root, "Button_get"), [this] { buyOutTool(); });
+    levelpopup::onTap(levelpopup::findButton(layout.root, "Button_close"), [this] { removeFromParent(); });
+}
+
+void PropLayer::buyOutTool() {
+    SDKUtil* sdk = SDKUtil::getInstance();
+    sdk->addUserEvent("bonus", ("prop_buy_out_" + std::to_string(outTool)).c_str());
+    PropSystem* wallet = PropSystem::getInstance();
+    int price = kOutPrices[outTool];
+    if (wallet->coin < price) return;
+    wallet->coin -= price;
+    if (outTool == 0) wallet->addOutTool1(1);
+    else if (outTool == 1) wallet->addOutTool2(1);
+    else wallet->addOutTool3(1);
+    wallet->SaveData();
+    sdk->FireSpendCurrency(kOutSpendItems[outTool], "coin", price);
+    eng::RefPtr<PropLayer> keep(this);
+    if (bought) bought(outTool);
+    removeFromParent();
+}
