@@ -102,7 +102,9 @@ void LifeLayer::buy() {
     AudioUtils::playSound(kLifeSound);
     wallet->coin -= kLivesPrice;
     wallet->SaveData();
-    settings::set(settings::kLife, std::max(settings::get(settings::kLife), kFullLives));
+    const int lives = settings::get(settings::kLife);
+    settings::set(settings::kLife, std::max(lives, kFullLives));
+    eng::log("LifeLayer: lives %d -> %d", lives, std::max(lives, kFullLives));
     sdk->FireSpendCurrency("item_life", "coin", kLivesPrice);
     rewardShow("x" + std::to_string(kFullLives));
 }
@@ -131,7 +133,9 @@ void LifeLayer::videoResult() {
     AudioUtils::playSound(kLifeSound);
     sdk->addUserEvent("bonus", "life_ad_get");
     sdk->FirebaselogEvent("map_life_ad_get", "", "", "");
-    settings::set(settings::kLife, settings::get(settings::kLife) + 1);
+    const int lives = settings::get(settings::kLife);
+    settings::set(settings::kLife, lives + 1);
+    eng::log("LifeLayer: lives %d -> %d", lives, lives + 1);
     rewardShow("x1");
 }
 

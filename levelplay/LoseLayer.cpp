@@ -52,7 +52,11 @@ constexpr const char* kLockLabelName = "label_level";
 constexpr const char* kFreeBoosterSkeleton = "freebooster";
 
 // The life a loss or a retry spends; a count already at 0 stays there.
-void spendLife() { settings::set(settings::kLife, std::max(0, settings::get(settings::kLife) - 1)); }
+void spendLife() {
+    const int lives = settings::get(settings::kLife);
+    settings::set(settings::kLife, std::max(0, lives - 1));
+    eng::log("LoseLayer: lives %d -> %d", lives, std::max(0, lives - 1));
+}
 
 bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
 

@@ -211,8 +211,9 @@ void WinLayer::videoResult() {
     granted = true;
     if (bonusButton) bonusButton->setTouchEnabled(false);
     SDKUtil* sdk = SDKUtil::getInstance();
-    sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
+    if (bonusKind == kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
     sdk->addUserEvent("bonus", kGetEvents[bonusKind]);
+    if (bonusKind != kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
     LevelScene::rewarding = true;
     if (bonusSkeleton) bonusSkeleton->setAnimation(0, kEmptyBox, true);
     if (bonusButton)

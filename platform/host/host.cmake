@@ -117,7 +117,7 @@ function(tilecore_host_attach_tests)
   # The popups after a level, reached by taps on their widgets.
   add_test(NAME host.level_popups_script
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.level_popups_script-writable
-      "WinLayer" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
+      "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
       --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
   set_tests_properties(host.level_popups_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
