@@ -176,6 +176,7 @@ inline constexpr float kPrizeFadeSeconds = 0.3f;
 inline constexpr float kLifePrizeHoldSeconds = 2.0f;
 inline constexpr float kWinPrizeHoldSeconds = 0.8f;
 inline constexpr float kPrizePictureScale = 0.4f;
+inline constexpr float kPrizePeakScale = 1.2f, kPrizePeakSeconds = 0.2f;  // the picture's pop-in
 inline constexpr int kZRewardDim = 20, kZPrize = 21, kZPrizeLabel = 25, kZCoinBurst = 20;
 inline constexpr int kBurstCoins = 20;
 inline constexpr float kBurstCoinGapSeconds = 0.03f;
@@ -234,7 +235,7 @@ inline constexpr float kToolPeakScale = 1.5f, kToolSettleScale = 1.3f, kToolFlyS
 inline constexpr float kToolPeakSeconds = 0.1f, kToolSettleSeconds = 0.2f, kToolHoldSeconds = 0.5f;
 inline constexpr float kToolJumpSeconds = 0.3f, kToolJumpHeight = 30.0f;
 inline constexpr float kNextPulseScale = 0.7f, kNextPulseSeconds = 0.1f;
-inline constexpr float kCoinPeakScale = 1.2f, kCoinPeakSeconds = 0.2f, kCoinHoldSeconds = 1.1f;
+inline constexpr float kCoinHoldSeconds = 1.1f;
 inline constexpr float kCoinEndScale = 0.8f, kCoinEndSeconds = 0.1f;
 
 // Rating prompt.

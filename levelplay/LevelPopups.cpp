@@ -138,6 +138,20 @@ eng::Node* prizePicture(eng::Node* parent, const std::string& picture, const std
     return prize;
 }
 
+eng::Node* centredPrize(eng::Node* parent, const std::string& picture, const std::string& amount, int glowZ,
+                        float holdSeconds, std::vector<eng::FiniteTimeAction*> then) {
+    eng::Size visible = eng::Director::instance().getVisibleSize();
+    eng::Vec2 centre{visible.width / 2, visible.height / 2};
+    prizeShow(parent, centre, glowZ, holdSeconds);
+    eng::Node* prize = prizePicture(parent, picture, amount, centre, kZPrize);
+    if (!prize) return nullptr;  // the unused steps are autoreleased
+    std::vector<eng::FiniteTimeAction*> steps{eng::ScaleTo::create(kPrizePeakSeconds, kPrizePeakScale),
+                                              eng::ScaleTo::create(kPrizePeakSeconds, 1.0f)};
+    steps.insert(steps.end(), then.begin(), then.end());
+    prize->runAction(eng::Sequence::create(steps));
+    return prize;
+}
+
 void coinBurst(eng::Node* parent, const eng::Vec2& at, std::function<void()> done) {
     if (!parent) return;
     for (int i = 0; i < kBurstCoins; ++i) {

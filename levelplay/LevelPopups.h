@@ -6,16 +6,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AdTypes.h"
 #include "engine/node.h"
 #include "engine/ui_layout.h"
 #include "engine/widget.h"
 
-namespace eng::ui {
+namespace eng {
+class FiniteTimeAction;
+namespace ui {
 class Button;
 class Layout;
-}  // namespace eng::ui
+}  // namespace ui
+}  // namespace eng
 
 namespace levelpopup {
 
@@ -72,6 +76,11 @@ eng::Node* prizeShow(eng::Node* parent, const eng::Vec2& at, int z, float holdSe
 // label `amount` at the middle of its lower edge. Null when the picture is missing.
 eng::Node* prizePicture(eng::Node* parent, const std::string& picture, const std::string& amount,
                         const eng::Vec2& at, int z);
+// The prize show (at `glowZ`) and a prize picture (at z-order 21) at the centre of the screen on
+// `parent`; the picture grows to 1.2 and settles at 1 in 0.4 s, then runs `then`. Null, with
+// `then` not run, when the picture is missing.
+eng::Node* centredPrize(eng::Node* parent, const std::string& picture, const std::string& amount, int glowZ,
+                        float holdSeconds, std::vector<eng::FiniteTimeAction*> then);
 // 20 coins jump out of `at` on `parent`, one every 0.03 s, each gone after 1 s; `done` runs when
 // the last has landed.
 void coinBurst(eng::Node* parent, const eng::Vec2& at, std::function<void()> done);

@@ -140,20 +140,12 @@ void LifeLayer::videoResult() {
 }
 
 void LifeLayer::rewardShow(const std::string& amount) {
-    eng::Size visible = eng::Director::instance().getVisibleSize();
-    eng::Vec2 centre{visible.width / 2, visible.height / 2};
     eng::ui::Layout* dim = levelpopup::dimLayout(kRewardDimOpacity);
     addChild(dim, kZRewardDim);
     dim->runAction(eng::Sequence::create(eng::DelayTime::create(kRewardDimSeconds),
                                          eng::FadeOut::create(kRewardFadeSeconds), eng::RemoveSelf::create()));
-    levelpopup::prizeShow(this, centre, kZPrize, kLifePrizeHoldSeconds);
-    eng::Node* prize = levelpopup::prizePicture(this, kLifePicture, amount, centre, kZPrize);
-    if (!prize) {
+    if (!levelpopup::centredPrize(this, kLifePicture, amount, kZPrize, kLifePrizeHoldSeconds,
+                                  {eng::DelayTime::create(kRewardDimSeconds), eng::FadeOut::create(kRewardFadeSeconds),
+                                   eng::CallFunc::create([this] { close(); })}))
         close();
-        return;
-    }
-    prize->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(kCoinPeakSeconds, kCoinPeakScale), eng::ScaleTo::create(kCoinPeakSeconds, 1.0f),
-        eng::DelayTime::create(kRewardDimSeconds), eng::FadeOut::create(kRewardFadeSeconds),
-        eng::CallFunc::create([this] { close(); })));
 }

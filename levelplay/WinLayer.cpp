@@ -267,24 +267,18 @@ void WinLayer::grantTool() {
 }
 
 void WinLayer::grantCoins() {
-    eng::Size visible = eng::Director::instance().getVisibleSize();
-    eng::Vec2 centre{visible.width / 2, visible.height / 2};
-    levelpopup::prizeShow(this, centre, kZBonusPrize, kWinPrizeHoldSeconds);
     AudioUtils::playSound(kPrizeSound);
     PropSystem::getInstance()->coin += coinAmount;
-    eng::Node* coins = levelpopup::prizePicture(this, "level/jinbi.png", "x" + std::to_string(coinAmount), centre,
-                                                kZBonusPicture);
-    if (!coins) {
-        LevelScene::rewarding = false;
-        return;
-    }
-    coins->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(kCoinPeakSeconds, kCoinPeakScale), eng::ScaleTo::create(kCoinPeakSeconds, 1.0f),
-        eng::DelayTime::create(kCoinHoldSeconds), eng::CallFunc::create([this, centre] {
-            AudioUtils::playcoinSound("music/fly_coin.mp3");
-            levelpopup::coinBurst(this, centre, [] { LevelScene::rewarding = false; });
-        }),
-        eng::EaseBackIn::create(eng::ScaleTo::create(kCoinEndSeconds, kCoinEndScale)), eng::RemoveSelf::create()));
+    eng::Size visible = eng::Director::instance().getVisibleSize();
+    eng::Vec2 centre{visible.width / 2, visible.height / 2};
+    eng::Node* coins = levelpopup::centredPrize(
+        this, "level/jinbi.png", "x" + std::to_string(coinAmount), kZBonusPrize, kWinPrizeHoldSeconds,
+        {eng::DelayTime::create(kCoinHoldSeconds), eng::CallFunc::create([this, centre] {
+             AudioUtils::playcoinSound("music/fly_coin.mp3");
+             levelpopup::coinBurst(this, centre, [] { LevelScene::rewarding = false; });
+         }),
+         eng::EaseBackIn::create(eng::ScaleTo::create(kCoinEndSeconds, kCoinEndScale)), eng::RemoveSelf::create()});
+    if (!coins) LevelScene::rewarding = false;
 }
 
 void WinLayer::gotoNext() {

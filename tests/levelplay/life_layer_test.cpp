@@ -17,11 +17,7 @@ using ::testing::Not;
 
 class LifeLayerTest : public popuptest::PopupTest {
 protected:
-    LifeLayer* lives() {
-        LifeLayer* popup = LifeLayer::create();
-        level->addChild(popup, levelplay::kZShop);
-        return popup;
-    }
+    LifeLayer* lives() { return open<LifeLayer>(levelplay::kZShop); }
 };
 
 TEST_F(LifeLayerTest, BuyingSetsFiveLivesWithoutEverLoweringThem) {

@@ -18,11 +18,7 @@ using ::testing::Not;
 
 class LoseLayerTest : public popuptest::PopupTest {
 protected:
-    LoseLayer* lose() {
-        LoseLayer* popup = LoseLayer::create();
-        level->addChild(popup, levelplay::kZPopup);
-        return popup;
-    }
+    LoseLayer* lose() { return open<LoseLayer>(levelplay::kZPopup); }
     eng::ui::Text* text(LoseLayer* popup, const std::string& name) {
         return levelpopup::find<eng::ui::Text>(popup, name);
     }

@@ -38,6 +38,13 @@ protected:
         test::drainHostCalls();
     }
 
+    // A new T on the level scene's layer at `z`.
+    template <class T>
+    T* open(int z) {
+        T* popup = T::create();
+        level->addChild(popup, z);
+        return popup;
+    }
     // The first T on the level scene's layer, or null.
     template <class T>
     T* popupOn(eng::Node* parent) {
