@@ -90,16 +90,18 @@ void observeVideo(eng::Object* popup, VideoType type, std::function<void()> gran
         SDKUtil::kVideoCallbackNotification);
 }
 
-void showLoadingMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at) {
+void showLoadingMessage(eng::Node*& holder, eng::Node* parent, float x, const eng::Node* button) {
     if (holder) holder->removeFromParent();
     holder = nullptr;
     if (!parent) return;
     eng::ui::Layout* box = eng::ui::Layout::create();
-    box->setPosition(at);
+    box->setPosition(x, (button ? button->getPositionY() : 0.0f) - kMessageBelow);
     parent->addChild(box, kZMessage);
     if (MyLabel* message = MyLabel::createFail(SDKUtil::kVideoNotReadyText)) box->addChild(message);
     holder = box;
 }
+
+float centreX(const eng::Node* node) { return node ? node->getContentSize().width / 2 : 0.0f; }
 
 eng::ui::Layout* dimLayout(uint8_t opacity) {
     eng::ui::Layout* dim = eng::ui::Layout::create();

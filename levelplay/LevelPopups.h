@@ -62,8 +62,11 @@ void playClosing(eng::Timeline* timeline, int from, int to, std::function<void()
 void observeVideo(eng::Object* popup, VideoType type, std::function<void()> grant);
 
 // Replaces the floating "ADs is loading......" of a popup: the holder in `holder`, if any, is
-// removed, and a new empty holder at `at` on `parent` (z-order 2) carries a new message.
-void showLoadingMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at);
+// removed, and a new empty holder on `parent` (z-order 2) at `x`, 150 points below the button
+// that offered the video, carries a new message.
+void showLoadingMessage(eng::Node*& holder, eng::Node* parent, float x, const eng::Node* button);
+// The horizontal centre of `node`'s own space (0 for none).
+float centreX(const eng::Node* node);
 
 // A plain full-screen black layout at `opacity` that swallows every touch.
 eng::ui::Layout* dimLayout(uint8_t opacity);

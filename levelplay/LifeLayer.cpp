@@ -117,8 +117,7 @@ void LifeLayer::playLifeVideo() {
         sdk->playVideo(this, nullptr, kOneLifeVideo);
         return;
     }
-    float below = (videoButton ? videoButton->getPositionY() : 0.0f) - kMessageBelow;
-    levelpopup::showLoadingMessage(tipHolder, panel, {panel ? panel->getContentSize().width / 2 : 0.0f, below});
+    levelpopup::showLoadingMessage(tipHolder, panel, levelpopup::centreX(panel), videoButton);
 }
 
 void LifeLayer::videoResult(eng::Object*) {

@@ -333,8 +333,7 @@ void LoseLayer::videoRetry() {
     if (leaving) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     if (!sdk->hasVideo()) {
-        levelpopup::showLoadingMessage(
-            tipHolder, panel, {kMessageX, (videoButton ? videoButton->getPositionY() : 0.0f) - kMessageBelow});
+        levelpopup::showLoadingMessage(tipHolder, panel, kMessageX, videoButton);
         return;
     }
     if (livesCounted() && settings::get(settings::kLife) < 1) {

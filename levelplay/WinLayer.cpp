@@ -198,8 +198,7 @@ void WinLayer::tapBonus() {
         sdk->playVideo(this, nullptr, kWinBonusVideo);
         return;
     }
-    float below = (bonusButton ? bonusButton->getPositionY() : 0.0f) - kMessageBelow;
-    levelpopup::showLoadingMessage(tipHolder, panel, {panel ? panel->getContentSize().width / 2 : 0.0f, below});
+    levelpopup::showLoadingMessage(tipHolder, panel, levelpopup::centreX(panel), bonusButton);
 }
 
 void WinLayer::videoResult(eng::Object*) {
