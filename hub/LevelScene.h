@@ -11,12 +11,7 @@
 // every static back to its start value, as a new run of the program would.
 #pragma once
 
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "engine/node.h"
-#include "engine/settings_store.h"
 
 namespace eng::ui {
 class PageView;
@@ -30,8 +25,6 @@ public:
     static constexpr int kNoTabRequest = -1;       // cilk_now when no tab tap is waiting
     static constexpr int kDailyMapVideos = 5;      // "Map_Video_Num" default
     static constexpr const char* kMapVideoNumKey = "Map_Video_Num";
-    // The champion stage list: level numbers in decimal joined by commas.
-    static constexpr const char* kStageListKey = "Stage_level_plist";
 
     static int curLevel;
     static bool rewarding;
@@ -64,35 +57,4 @@ public:
 
     // Every static back to its value at program start.
     static void resetSharedState();
-
-    // Loads the stored stage list into maxstage: each comma ends a number (its leading decimal
-    // integer, 0 without one, held to the int range) while fewer than 20 are stored; text after
-    // the 20th is ignored. False, and maxstage untouched, when nothing is stored.
-    static bool getStage() {
-        const std::string list = eng::SettingsStore::instance().getString(kStageListKey, "");
-        if (list.empty()) return false;
-        std::string number;
-        int j = 0;
-        for (char c : list) {
-            if (c == ',' && j < kChampionStages) {
-                maxstage[j++] = leadingInt(number);
-                number.clear();
-            } else {
-                number += c;
-            }
-        }
-        if (j < kChampionStages) maxstage[j] = leadingInt(number);
-        return true;
-    }
-    static int leadingInt(const std::string& text) {
-        long long n = std::strtoll(text.c_str(), nullptr, 10);
-        return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int>(n);
-    }
-    // Appends one level number to the stored stage list.
-    static void setStage(int level) {
-        std::string list = eng::SettingsStore::instance().getString(kStageListKey, "");
-        if (!list.empty()) list += ',';
-        list += std::to_string(level);
-        eng::SettingsStore::instance().setString(kStageListKey, list);
-    }
 };

@@ -219,6 +219,7 @@ inline constexpr int kStarsFromLevel = 4;       // levels 1 to 3 add no stars
 inline constexpr int kStraightOnToLevel = 3;    // a win of levels 1 to 3 goes straight on
 inline constexpr int kChampionRenewEvery = 20;
 inline constexpr int kStageBlock = 94;          // levels per block of the champion stage list
+inline constexpr settings::StringKey kStageLevelPlist{"Stage_level_plist", ""};
 inline constexpr int kQuestLastCount = 9;       // the completed-levels quest counts up to 10
 inline constexpr int kQuestFromLevel = 26;
 inline constexpr int kChapterEnds[] = {20, 40, 60, 80, 100, 150, 200, 250, 300};

@@ -13,7 +13,6 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
-#include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "engine/ui_button.h"
 #include "engine/ui_layout_panel.h"
@@ -198,10 +197,13 @@ std::string rankTitle(int level) {
 }
 
 void renewStageList() {
-    eng::SettingsStore::instance().setString(LevelScene::kStageListKey, "");
-    for (int i = 0; i < LevelScene::kChampionStages; ++i)
-        LevelScene::setStage(std::rand() % kStageBlock + 1 + kStageBlock * i);
-    LevelScene::getStage();
+    std::string list;
+    for (int i = 0; i < LevelScene::kChampionStages; ++i) {
+        const int pick = std::rand() % kStageBlock + 1 + kStageBlock * i;
+        LevelScene::maxstage[i] = pick;
+        list += (i ? "," : "") + std::to_string(pick);
+    }
+    settings::set(kStageLevelPlist, list);
 }
 
 }  // namespace levelpopup

@@ -97,7 +97,8 @@ int drawBonusTool();
 std::string levelTitle(int level);
 std::string rankTitle(int level);
 
-// The champion stage list drawn afresh, one level from each block of 94, and reloaded.
+// The champion stage list drawn afresh, one level from each block of 94 in block order, stored
+// as decimal numbers joined by commas and loaded into LevelScene::maxstage.
 void renewStageList();
 
 }  // namespace levelpopup

@@ -64,7 +64,7 @@ TEST_F(WinLayerTest, AWinIsRecordedOnceAtCreationInEachMode) {
         data->setMaxStar(10);
         settings::set(settings::kIsRankModel, c.champion);
         settings::set(settings::kLianshengLevel, 2);
-        eng::SettingsStore::instance().setString(LevelScene::kStageListKey, "");
+        settings::set(levelplay::kStageLevelPlist, "");
         LevelScene::addstar = -1;
         WinLayer* popup = win(c.stars);
         std::vector<std::string> made = calls();
@@ -77,13 +77,16 @@ TEST_F(WinLayerTest, AWinIsRecordedOnceAtCreationInEachMode) {
         }
         EXPECT_THAT(callsStartingWith(made, "UMUserAgent(LEVEL"), SizeIs(*c.event && !c.champion ? 1 : 0));
         EXPECT_THAT(callsStartingWith(made, "firebaseSaveDate("), SizeIs(1));
-        const std::string list = eng::SettingsStore::instance().getString(LevelScene::kStageListKey, "");
+        const std::string list = settings::get(levelplay::kStageLevelPlist);
         EXPECT_EQ(!list.empty(), c.renewed);
         if (c.renewed) {
+            std::string reloaded;
             for (int i = 0; i < LevelScene::kChampionStages; ++i) {
                 EXPECT_GE(LevelScene::maxstage[i], 94 * i + 1);
                 EXPECT_LE(LevelScene::maxstage[i], 94 * i + 94);
+                reloaded += (i ? "," : "") + std::to_string(LevelScene::maxstage[i]);
             }
+            EXPECT_EQ(list, reloaded);
         }
         popup->removeFromParent();
         stepSeconds(2.0);
