@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LifeLayer.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool HubPopupStandIn::initWith(const char* name, bool startsLevel) {
 namespace hubpopup {
 
 eng::Node* createPlayLayer() { return HubPopupStandIn::create("PlayLayer", true); }
-eng::Node* createLifeLayer() { return HubPopupStandIn::create("LifeLayer", false); }
+eng::Node* createLifeLayer() { return LifeLayer::create(); }
 eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap", false); }
 eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer", false); }
 

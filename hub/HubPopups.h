@@ -1,5 +1,5 @@
-// The popups the hub opens that are not built yet: the level start, the lives popup, the chapter
-// list and the offline reward. Each is a modal stand-in named after the popup it stands for, with
+// The popups the hub opens, in one place: the lives popup is the real one; the level start, the
+// chapter list and the offline reward are not built yet. Each is a modal stand-in named after the popup it stands for, with
 // a close button ("Button_close"); the level start's play button ("Button_play") starts the
 // current level under the transition cover. Each is replaced here by its popup's own behaviour.
 #pragma once

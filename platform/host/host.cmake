@@ -162,4 +162,11 @@ function(tilecore_host_attach_tests)
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
       ${CMAKE_BINARY_DIR}/quit-at-first-frames 8 3 4)
   set_tests_properties(host.quit_at_first_frames PROPERTIES TIMEOUT 300)
+
+  # The popups after a level, reached by taps on their widgets.
+  add_test(NAME host.level_popups_script
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.level_popups_script-writable
+      "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
+      --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
+  set_tests_properties(host.level_popups_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 endfunction()
