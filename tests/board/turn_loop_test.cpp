@@ -115,7 +115,7 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
             const int before = k->moves;
             dragCells(k, c, r, tc, tr);
             const bool back = waitForInput(k, 30);
-            if (!back && (k->bonusTime || k->gameOver)) break;  // the level is won
+            if (k->bonusTime || k->gameOver) break;  // the level is won; the bonus hands touches to its skip layer
             ASSERT_TRUE(back) << "level " << level << " move " << move << " moves left " << k->moves
                               << " left " << k->targetLeft[0];
             EXPECT_EQ(k->moves, before - 1) << "level " << level << " move " << move;
