@@ -203,6 +203,8 @@ public:
     std::vector<std::pair<int, int>> plainPieces(bool uncovered);
     // Turns the cell's piece into a colour bomb with its change effect at `at` on the kernel.
     void changeToColourBomb(int col, int row, const eng::Vec2& at);
+    // The moves label's point on the kernel, where the five-moves picture lands and comets start.
+    eng::Vec2 moveLabelPoint() const;
     // The full-screen dim layout under a result popup (tag 800), which swallows touches.
     void addResultDim();
     // A special the bonus can fire at the cell now.

@@ -54,6 +54,14 @@ std::vector<std::pair<int, int>> GameKernel::plainPieces(bool uncovered) {
     return out;
 }
 
+eng::Vec2 GameKernel::moveLabelPoint() const {
+    if (!topBar) return {};
+    const eng::Size bar = topBar->getContentSize();
+    eng::Vec2 point = topBar->getPosition() - eng::Vec2(bar.width / 2, bar.height);
+    if (const eng::Node* label = topBar->getChildByName(kMoveLabelName)) point = point + label->getPosition();
+    return point;
+}
+
 bool GameKernel::bonusSpecialAt(int col, int row) const {
     const BaseBox* b = boxes[col][row];
     if (!b || b->special <= 0) return false;
@@ -120,13 +128,8 @@ void GameKernel::quembryTime() {
             ++bonusComets;
             score += kPointsPerComet;
             shownScore += kShownPointsPerComet;
-            eng::Vec2 start;
-            if (topBar) {
-                const eng::Size bar = topBar->getContentSize();
-                start = topBar->getPosition() - eng::Vec2(bar.width / 2, bar.height);
-                if (eng::Node* label = topBar->getChildByName(kMoveLabelName)) start = start + label->getPosition();
-            }
-            start = eng::Vec2(getActualPoint(start).x, start.y);
+            const eng::Vec2 label = moveLabelPoint();
+            const eng::Vec2 start(getActualPoint(label).x, label.y);
             eng::Node* comet = effectNode(kCometEffect);
             comet->setPosition(start);
             addChild(comet, kZFlight);

@@ -73,7 +73,16 @@ void GameKernel::showVideoOutofMove(int) {
     }
     const bool first = outOfMoveVideos == 0;
     eng::ui::LoadedLayout layout = eng::ui::LayoutLoader::load(first ? kFirstOfferLayout : kLaterOfferLayout);
-    eng::Node* panel = layout.root ? layout.root : eng::Node::create();
+    if (!layout) {
+        // Without its buttons the offer could never close: the level is lost as if given up.
+        eng::log("GameKernel: the out-of-moves offer cannot be shown; the level is lost");
+        removeChildByName(kOfferDimName);
+        raiseCoinBar(false);
+        addResultDim();
+        if (LoseLayer* lose = LoseLayer::create()) addChild(lose, kZPopup);
+        return;
+    }
+    eng::Node* panel = layout.root;
     if (layout.timeline) {
         if (first) layout.timeline->play(0, kFirstOfferFrames);
         else layout.timeline->pause();
@@ -203,12 +212,7 @@ void GameKernel::add5Step() {
     addChild(fly, kZAddFly);
     fly->runAction(eng::Sequence::create(eng::MoveTo::create(kAddFlySeconds, {W + half, kAddFlyY}), eng::RemoveSelf::create()));
 
-    eng::Vec2 label;
-    if (topBar) {
-        const eng::Size bar = topBar->getContentSize();
-        label = topBar->getPosition() - eng::Vec2(bar.width / 2, bar.height);
-        if (eng::Node* m = topBar->getChildByName(kMoveLabelName)) label = label + m->getPosition();
-    }
+    const eng::Vec2 label = moveLabelPoint();
     eng::Node* five = pictureOrNode(kMovesFivePicture);
     five->setPosition(-half, kAddFlyY);
     five->setScale(kMovesFiveScale);
