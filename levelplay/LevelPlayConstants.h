@@ -1,4 +1,5 @@
-// Numbers of level play: the display, the targets panel, target flights and the end rules.
+// Numbers of level play: the display, the targets panel, target flights, the end rules, the offers,
+// the end-of-level bonus and the result.
 // Positions are design points of the 720 x 1280 layout.
 #pragma once
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/DataManager.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
@@ -8,6 +11,7 @@
 #include "engine/ui_page_view.h"
 #include "levelplay/LevelPopups.h"
 #include "levelplay/LoseLayer.h"
+#include "jni/stand_ins.h"
 #include "levelplay_test.h"
 
 namespace {
@@ -66,6 +70,7 @@ TEST_F(OutOfMovesTest, TheFirstOfferDimsTheBoardAndSellsFiveMovesForThreeHundred
         EXPECT_EQ(k->getChildByName("out_of_layer")->getOpacity(), 180);
         press(k, "Button_3");
         press(k, "Button_3");  // a second tap during the close
+        if (c.bought) press(k, "Button_1");  // and giving up during it
         stepSeconds(kGrantSeconds + 0.3);
         EXPECT_EQ(PropSystem::getInstance()->coin, c.bought ? c.coins - 300 : c.coins) << "bought once at most";
         EXPECT_EQ(k->moves, c.bought ? 5 : 0) << c.coins;
@@ -160,6 +165,64 @@ TEST_F(OutOfMovesTest, AVideoGrantsTheMovesOnlyWhileTheOfferIsOpen) {
         EXPECT_EQ(k->moves, 0) << "a level given up gets no moves";
         EXPECT_EQ(k->outOfMoveVideos, 0);
     }
+}
+
+// With the host answering that no video is ready.
+class NoVideoReadyTest : public test::StandInTest {
+protected:
+    void SetUp() override {
+        StandInTest::SetUp();
+        DataManager::getInstance()->init();
+        for (int& w : GameKernel::ProbType) w = 0;
+        for (int i = 0; i < 5; ++i) GameKernel::ProbType[i] = 10;
+        test::setHostAnswer("hasVideo", false);
+    }
+    void TearDown() override {
+        kernel_.reset();
+        StandInTest::TearDown();
+    }
+    GameKernel* outOfMoves() {
+        const std::string path = (writableDir() / "level.tmx").string();
+        std::ofstream(path) << boardtest::levelText(5, 5, {}, leveltest::properties("13:5", 1));
+        boardtest::FileKernel::path = path;
+        boardtest::FileKernel::levelNumber = 1;
+        kernel_ = eng::make<boardtest::FileKernel>();
+        if (!kernel_) return nullptr;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(kernel_.get());
+        runScene(scene);
+        stepSeconds(leveltest::kIntroSeconds);
+        kernel_->moves = 0;
+        kernel_->checkGame();
+        stepSeconds(1.2);
+        return kernel_.get();
+    }
+    eng::RefPtr<GameKernel> kernel_;
+};
+
+TEST_F(NoVideoReadyTest, TheVideoButtonSaysTheVideoIsLoadingAndATapReplacesTheMessage) {
+    GameKernel* k = outOfMoves();
+    ASSERT_NE(k, nullptr);
+    eng::Node* panel = k->getChildByName("fuhuo_layer");
+    ASSERT_NE(panel, nullptr);
+    eng::ui::Button* video = levelpopup::findButton(panel, "Button_2");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(k->outOfMovePanel, nullptr);
+    tapNode(video);
+    stepFrames(1);
+    eng::Node* first = k->outOfMovePanel;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getParent(), panel);
+    EXPECT_EQ(first->getLocalZOrder(), 2);
+    EXPECT_EQ(first->getPositionY(), video->getPositionY() - 150);
+    EXPECT_EQ(leveltest::labelTexts(first), std::vector<std::string>{"ADs is loading......"});
+    tapNode(video);
+    stepFrames(1);
+    EXPECT_NE(k->outOfMovePanel, nullptr);
+    int holders = 0;
+    for (eng::Node* n : panel->getChildren()) holders += n->getLocalZOrder() == 2;
+    EXPECT_EQ(holders, 1) << "the second tap replaced the first message";
+    EXPECT_EQ(SDKUtil::getInstance()->loadingVeil, nullptr) << "no video asked for";
 }
 
 }  // namespace
