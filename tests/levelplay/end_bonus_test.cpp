@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/SpinAnimation.h"
 #include "engine/random.h"
+#include "engine/skeleton.h"
 #include "engine/ui_layout_panel.h"
 #include "levelplay/WinLayer.h"
 #include "levelplay_test.h"
@@ -149,6 +151,36 @@ TEST_F(EndBonusTest, CometKindsFollowTheGeneratorAndABombIsPrimed) {
     EXPECT_TRUE(first->primed) << "a bomb from a comet blasts once";
     EXPECT_EQ(first->getLocalZOrder(), 5);
     eng::Random::clearScript();
+}
+
+TEST_F(EndBonusTest, TheCelebrationAndLogoKeepTheirTimesWithOrWithoutTheirSkeletons) {
+    for (bool cached : {false, true}) {
+        if (cached)
+            for (const char* name : {"flypig", "quembrytime"}) {
+                const std::string folder = std::string("ani/") + name + "/skeleton";
+                SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
+            }
+        GameKernel* k = wonWith(2);
+        ASSERT_NE(k, nullptr);
+        auto shown = [&](const char* name) -> eng::Node* {
+            eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(name);
+            for (eng::Node* n : k->getChildren())
+                if (auto* s = dynamic_cast<eng::SkeletonAnimation*>(n); s && data && s->getData() == data) return s;
+            return nullptr;
+        };
+        stepSeconds(0.65);
+        EXPECT_TRUE(k->bonusTime);
+        EXPECT_EQ(shown("flypig") != nullptr, cached);
+        if (eng::Node* pig = shown("flypig")) {
+            EXPECT_EQ(pig->getLocalZOrder(), 21);
+        }
+        stepSeconds(1.5);
+        EXPECT_EQ(shown("quembrytime") != nullptr, cached);
+        stepSeconds(1.5);
+        EXPECT_NE(k->getChildByName("tap_skip"), nullptr) << "the skip step comes without the skeletons too";
+        untilResult(k);
+        EXPECT_EQ(winPopups(k), 1) << cached;
+    }
 }
 
 }  // namespace
