@@ -183,6 +183,33 @@ public:
     void showToolTip();
     void useTool(int col, int row);
     void toolOver();
+    // ----- in-level tools, boosters, tutorials and the tool unlock -----
+    // Sources: levelplay/tools.cpp, boosters.cpp, tutorials.cpp. Decisions:
+    // - Every step of a tool's sequence runs on the kernel, so a missing spoon or hammer skeleton
+    //   only leaves out its look: the tool still clears and the turn still ends.
+    // - The tool overlay's hole is tested in the clipping node's own space, the space of its
+    //   stencil, so the hole lets the tap through on every screen width.
+    // The handler of tool button `tool` (touch began only).
+    void pressTool(int tool);
+    void perpareTool();
+    void initToolBg();
+    // One step per frame of the tool counters toward the wallet (after a purchase).
+    void stepToolCounter();
+    // One step per frame of the shown score, with the bar and the star marks.
+    void stepShownScore();
+    void spoonCopy(int col, int row);
+    void spoonClear(int col, int row);
+    // The special-making step of the boosters: the piece at the cell becomes `special`.
+    void makeBoosterSpecial(int col, int row, int special);
+    // One random pick of the boosters' candidate list, made special after `delay`; false when
+    // the list is empty.
+    bool pickBoosterPiece(int special, float delay);
+    void flyExtraMoves();
+    void gradeTempSprite();
+    void gradeTemp2(const std::string& text);
+    void gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPos, float sx, float sy, const std::string& text);
+    void gradeTip(const eng::Vec2& pos, const eng::Vec2& ignored, float sx, float sy);
+    void openTools(int index);
     // ----- swap, clear pass, refill and turn loop -----
     // Swap: a drag of more than 5 points towards a free neighbour swaps the two pieces in 0.2 s;
     // a swap without a match swaps back and costs no move, a match spends one. `pickedCell` and
@@ -411,6 +438,7 @@ public:
     int obstacleSoundCount = 0;
     float startDelay = 0.0f;
     bool shaking = false;
+    bool toolIntroPending = false;
 
 protected:
     // The cell-code decoder of one object; `name` is the object's cell code.

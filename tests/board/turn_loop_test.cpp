@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/SettingsKeys.h"
+
 #include "road_test.h"
 
 namespace {
@@ -103,6 +105,10 @@ bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
 TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
     constexpr int kLevels = boardtest::kMaxPackLevel;
     constexpr int kMovesPerLevel = 8;
+    // Any match is played here; a tutorial lets through only its own move (the tutorial tests).
+    for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
+        eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
+    for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
     for (int level = 1; level <= kLevels; ++level) {
         eng::Random::seed(static_cast<unsigned>(level));
         if (!boardtest::packHasLevel(level)) continue;
