@@ -139,6 +139,10 @@ inline constexpr uint8_t kDimOpacity = 100;
 
 // In-level tools. Positions are offsets from x0 = W/2 - 360 on the kernel.
 inline constexpr int kToolSlots = 3;
+// The bar stands at z-order 0 on the kernel, not under it: the kernel's own listener is offered a
+// touch after the nodes drawn over the kernel, so the button takes a press alone (below the
+// kernel the board would see the same touch end and cancel the selection at once).
+inline constexpr int kZToolBar = 0;
 inline constexpr eng::Vec2 kToolPos[kToolSlots] = {{265.0f, 95.0f}, {448.0f, 94.0f}, {623.0f, 102.0f}};
 inline constexpr float kToolBarHalf = 360.0f;
 inline constexpr eng::Vec2 kToolBadgeOffset{40.0f, -40.0f};

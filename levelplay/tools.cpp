@@ -80,11 +80,11 @@ void GameKernel::initTool() {
             button->addTouchEventListener([this, i](eng::Widget*, eng::TouchEventType type) {
                 if (type == eng::TouchEventType::Began) pressTool(i);
             });
-            addChild(button, kZPanels);
+            addChild(button, kZToolBar);
         }
         if (!badge) continue;
         badge->setPosition(at + kToolBadgeOffset);
-        addChild(badge, kZPanels);
+        addChild(badge, kZToolBar);
         const eng::Size size = badge->getContentSize();
         if (eng::ui::Text* count = eng::ui::Text::create("", kFont, kToolCountFontSize)) {
             count->setPosition(size.width / 2 + kToolCountDx, size.height / 2);
@@ -208,10 +208,10 @@ void GameKernel::toolOver() {
     auto deselect = [this, tool] {
         const float scale = narrowScale(visibleSize.width);
         if (eng::ui::Button* button = toolButtons[tool]) {
-            button->setLocalZOrder(kZPanels);
+            button->setLocalZOrder(kZToolBar);
             button->runAction(eng::ScaleTo::create(kToolScaleSeconds, scale));
         }
-        if (toolCountBgs[tool]) toolCountBgs[tool]->setLocalZOrder(kZPanels);
+        if (toolCountBgs[tool]) toolCountBgs[tool]->setLocalZOrder(kZToolBar);
         selectedTool = -1;
     };
     if (toolMask) {
