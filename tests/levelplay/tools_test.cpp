@@ -22,10 +22,7 @@ protected:
             settings::set(settings::kGradeTool[i], counts[i] >= 0);
             *live[i] = counts[i];
         }
-        const int rows = static_cast<int>(tokens.size());
-        const int cols = static_cast<int>(boardtest::cellsFromTokens({tokens[0]}).size());
-        GameKernel* k = loadText(
-            boardtest::levelText(cols, rows, boardtest::cellsFromTokens(tokens), leveltest::properties("13:30")), number);
+        GameKernel* k = loadText(leveltest::tokenLevel(tokens, "13:30"), number);
         if (!k) return nullptr;
         stepSeconds(leveltest::kIntroSeconds);
         test::drainHostCalls();
