@@ -176,6 +176,8 @@ public:
     void showVideoOutofMove(int videoReady);
     void levelComplete();
     void doQuembry();
+    // The tutorials, the level-start specials and the tools (tutorials.cpp, boosters.cpp,
+    // tools.cpp); decisions below with the tools' own operations.
     void showGrade();
     void initFreeBoots();
     void initBringTools();
