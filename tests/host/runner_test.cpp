@@ -188,6 +188,21 @@ TEST_F(ScriptRunnerTest, CellDragsTakeTheRowFirstAndPrintTheColumnFirstWithTheAx
     EXPECT_EQ(output(), "> drag-cells (col 1, row 2) -> (col 1, row 3)\n");
 }
 
+TEST_F(ScriptRunnerTest, CellTapsTakeTheColumnFirst) {
+    GridBoard board;
+    host::RunnerOptions options;
+    options.fast = true;
+    options.input = &input;
+    options.out = out;
+    options.board = &board;
+    host::ScriptRunner(options).run(host::parseScript("tap-cell 2 1\ntool 0\n"));
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_EQ(input.events.front(), "began 200,10");
+    EXPECT_EQ(input.events.back(), "ended 200,10");
+    EXPECT_EQ(output(), "> tap-cell (col 2, row 1) at (200.0, 10.0)\n");
+    EXPECT_TRUE(eng::Log::contains("host: script line 2: tool: no tool bar is running"));
+}
+
 TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {
     play("dump\n");
     std::string text = output();
