@@ -31,6 +31,7 @@
 //   picture) takes nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/BoardConstants.h"
@@ -212,6 +213,8 @@ public:
     void gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPos, float sx, float sy, const std::string& text);
     void gradeTip(const eng::Vec2& pos, const eng::Vec2& ignored, float sx, float sy);
     void openTools(int index);
+    // A black layout of the visible size that takes every touch, on the kernel.
+    eng::Node* addTouchSwallower(uint8_t opacity, int z, const char* name);
     // ----- swap, clear pass, refill and turn loop -----
     // Swap: a drag of more than 5 points towards a free neighbour swaps the two pieces in 0.2 s;
     // a swap without a match swaps back and costs no move, a match spends one. `pickedCell` and

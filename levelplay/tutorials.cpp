@@ -23,7 +23,6 @@
 #include "engine/sprite.h"
 #include "engine/touch_listener.h"
 #include "engine/ui_button.h"
-#include "engine/ui_layout_panel.h"
 #include "engine/ui_text.h"
 #include "levelplay/LevelPlayConstants.h"
 
@@ -117,6 +116,17 @@ void passThrough(eng::Node* dark, eng::Node* space, std::vector<eng::Rect> holes
         return true;
     };
     eng::Director::instance().getEventDispatcher().addListener(listener, dark);
+}
+
+// A picture at `at` that starts six times its final scale `sx` by `sy`; a stencil shrinks at once
+// over `seconds` (0 leaves the shrinking to the caller).
+eng::Sprite* ringPicture(const char* picture, const eng::Vec2& at, float sx, float sy, float seconds) {
+    eng::Sprite* sprite = eng::Sprite::create(picture);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    sprite->setScale(kGradeStencilStart * sx, kGradeStencilStart * sy);
+    if (seconds > 0) sprite->runAction(eng::ScaleTo::create(seconds, sx, sy));
+    return sprite;
 }
 
 // The panel of a tutorial with its typed text, hidden until the panel has faded in.
@@ -286,12 +296,7 @@ void GameKernel::gradeTemp2(const std::string& text) {
 
 void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPos, float sx, float sy,
                             const std::string& text) {
-    eng::Sprite* hole = eng::Sprite::create(kHolePicture);
-    if (hole) {
-        hole->setPosition(buttonPos);
-        hole->setScale(kGradeStencilStart * sx, kGradeStencilStart * sy);
-        hole->runAction(eng::ScaleTo::create(kGradeShrinkSeconds, sx, sy));
-    }
+    eng::Sprite* hole = ringPicture(kHolePicture, buttonPos, sx, sy, kGradeShrinkSeconds);
     eng::ColorLayer* dark = nullptr;
     eng::ClippingNode* clip = darkClip(hole, dark);
     if (!clip) {
@@ -300,9 +305,7 @@ void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPo
     }
     addChild(clip, kZGradeToolClip, kClipName);
     dark->runAction(eng::FadeTo::create(kGradeFadeSeconds, kGradeDarkOpacity));
-    if (eng::Sprite* ring = eng::Sprite::create(kRingPicture)) {
-        ring->setPosition(buttonPos);
-        ring->setScale(kGradeStencilStart * sx, kGradeStencilStart * sy);
+    if (eng::Sprite* ring = ringPicture(kRingPicture, buttonPos, sx, sy, 0)) {
         ring->setOpacity(0);
         addChild(ring, kZGradeToolClip, kRingName);
         ring->runAction(eng::Spawn::create(eng::FadeTo::create(kGradeFadeSeconds, kGradeRingOpacity),
@@ -331,12 +334,7 @@ void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPo
 }
 
 void GameKernel::gradeTip(const eng::Vec2& pos, const eng::Vec2&, float sx, float sy) {
-    eng::Sprite* hole = eng::Sprite::create(kHolePicture);
-    if (hole) {
-        hole->setPosition(pos);
-        hole->setScale(kGradeStencilStart * sx, kGradeStencilStart * sy);
-        hole->runAction(eng::ScaleTo::create(kGradeTipShrinkSeconds, sx, sy));
-    }
+    eng::Sprite* hole = ringPicture(kHolePicture, pos, sx, sy, kGradeTipShrinkSeconds);
     eng::ColorLayer* dark = nullptr;
     eng::ClippingNode* clip = darkClip(hole, dark);
     if (!clip) return;
@@ -346,14 +344,12 @@ void GameKernel::gradeTip(const eng::Vec2& pos, const eng::Vec2&, float sx, floa
                                           eng::FadeTo::create(kGradeTipFadeSeconds, 0)));
     eng::RefPtr<eng::ClippingNode> keepClip(clip);
     auto removeBoth = eng::CallFunc::create([keepClip] { keepClip->removeFromParent(); });
-    eng::Sprite* ring = eng::Sprite::create(kRingPicture);
+    eng::Sprite* ring = ringPicture(kRingPicture, pos, sx, sy, 0);
     if (!ring) {
         clip->runAction(eng::Sequence::create(eng::DelayTime::create(2 * kGradeTipFadeSeconds + kGradeTipHoldSeconds),
                                               eng::RemoveSelf::create()));
         return;
     }
-    ring->setPosition(pos);
-    ring->setScale(kGradeStencilStart * sx, kGradeStencilStart * sy);
     ring->setOpacity(0);
     addChild(ring, kZGradeTipRing, kRingName);
     ring->runAction(eng::Spawn::create(
@@ -381,14 +377,8 @@ void GameKernel::openTools(int index) {
     wallet->SaveData();
     AudioUtils::playSound("music/daoju_1.mp3");
 
-    if (eng::ui::Layout* dim = eng::ui::Layout::create()) {
-        dim->setContentSize(visibleSize);
-        dim->setBackGroundColorType(eng::ui::BackgroundType::Solid);
-        dim->setBackGroundColor({0, 0, 0});
-        dim->setBackGroundColorOpacity(kUnlockDimOpacity);
+    if (eng::Node* dim = addTouchSwallower(kUnlockDimOpacity, kZUnlockDim, "tool_unlock_dim")) {
         dim->setScale(kMaskLayerScale);
-        dim->setTouchEnabled(true);
-        addChild(dim, kZUnlockDim, "tool_unlock_dim");
         dim->runAction(eng::Sequence::create(eng::DelayTime::create(kUnlockDimSeconds), eng::FadeOut::create(kUnlockDimFade),
                                              eng::RemoveSelf::create()));
     }
