@@ -31,6 +31,7 @@
 //   picture) takes nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,8 @@ public:
     void addResultDim();
     // A special the bonus can fire at the cell now.
     bool bonusSpecialAt(int col, int row) const;
+    // The tutorials, the level-start specials and the tools (tutorials.cpp, boosters.cpp,
+    // tools.cpp); decisions below with the tools' own operations.
     void showGrade();
     void initFreeBoots();
     void initBringTools();
@@ -216,6 +219,35 @@ public:
     void showToolTip();
     void useTool(int col, int row);
     void toolOver();
+    // ----- in-level tools, boosters, tutorials and the tool unlock -----
+    // Sources: levelplay/tools.cpp, boosters.cpp, tutorials.cpp. Decisions:
+    // - Every step of a tool's sequence runs on the kernel, so a missing spoon or hammer skeleton
+    //   only leaves out its look: the tool still clears and the turn still ends.
+    // - The tool overlay's hole is tested in the clipping node's own space, the space of its
+    //   stencil, so the hole lets the tap through on every screen width.
+    // The handler of tool button `tool` (touch began only).
+    void pressTool(int tool);
+    void perpareTool();
+    void initToolBg();
+    // One step per frame of the tool counters toward the wallet (after a purchase).
+    void stepToolCounter();
+    // One step per frame of the shown score, with the bar and the star marks.
+    void stepShownScore();
+    void spoonCopy(int col, int row);
+    void spoonClear(int col, int row);
+    // The special-making step of the boosters: the piece at the cell becomes `special`.
+    void makeBoosterSpecial(int col, int row, int special);
+    // One random pick of the boosters' candidate list, made special after `delay`; false when
+    // the list is empty.
+    bool pickBoosterPiece(int special, float delay);
+    void flyExtraMoves();
+    void gradeTempSprite();
+    void gradeTemp2(const std::string& text);
+    void gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPos, float sx, float sy, const std::string& text);
+    void gradeTip(const eng::Vec2& pos, const eng::Vec2& ignored, float sx, float sy);
+    void openTools(int index);
+    // A black layout of the visible size that takes every touch, on the kernel.
+    eng::Node* addTouchSwallower(uint8_t opacity, int z, const char* name);
     // ----- swap, clear pass, refill and turn loop -----
     // Swap: a drag of more than 5 points towards a free neighbour swaps the two pieces in 0.2 s;
     // a swap without a match swaps back and costs no move, a match spends one. `pickedCell` and
@@ -448,6 +480,7 @@ public:
     bool outOfMoveOffer = false;  // the out-of-moves offer is up and no button has closed it
     bool levelWon = false;        // every target met on a settled board: the bonus has begun
     int bonusComets = 0;          // moves the bonus has turned into specials
+    bool toolIntroPending = false;
 
 protected:
     // The cell-code decoder of one object; `name` is the object's cell code.

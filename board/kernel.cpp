@@ -73,6 +73,7 @@ bool GameKernel::init() {
     setClip();
     initUi();
     initListen();
+    initTool();
     initPause();
     initTpHole();
     obstacleUi();

@@ -365,4 +365,164 @@ inline constexpr int kWinInterstitialFromLevel = 8;
 // Level result.
 inline constexpr int kZRatePrompt = 100;           // on the running scene
 
+// In-level tools. Positions are offsets from x0 = W/2 - 360 on the kernel.
+inline constexpr int kToolSlots = 3;
+// The bar stands at z-order 0 on the kernel, not under it: the kernel's own listener is offered a
+// touch after the nodes drawn over the kernel, so the button takes a press alone (below the
+// kernel the board would see the same touch end and cancel the selection at once).
+inline constexpr int kZToolBar = 0;
+inline constexpr eng::Vec2 kToolPos[kToolSlots] = {{265.0f, 95.0f}, {448.0f, 94.0f}, {623.0f, 102.0f}};
+inline constexpr float kToolBarHalf = 360.0f;
+inline constexpr eng::Vec2 kToolBadgeOffset{40.0f, -40.0f};
+inline constexpr float kToolCountFontSize = 20.0f;
+inline constexpr float kToolLockFontSize = 25.0f;
+inline constexpr float kToolLockLabelY = 20.0f;
+inline constexpr float kToolCountDx = -5.0f;       // the count sits a little left of the badge centre
+inline constexpr int kZToolLabel = 2;              // on the badge
+inline constexpr int kZToolLock = 1;
+inline constexpr const char* kToolLockName = "suo_level";
+inline constexpr const char* kToolBadgePlus = "game/tool_add.png";
+inline constexpr const char* kToolBadgeCount = "game/tool_yuan.png";
+inline constexpr const char* kToolLocked = "game/tool_suo.png";
+inline constexpr int kZToolMask = 900;
+inline constexpr uint8_t kToolMaskOpacity = 150;
+inline constexpr float kToolMaskFadeIn = 0.05f;     // seconds
+inline constexpr float kToolMaskFadeOut = 0.02f;    // the deselection runs when it has faded
+inline constexpr float kToolPickScale = 1.1f;
+inline constexpr float kToolScaleSeconds = 0.1f;
+inline constexpr int kZToolPicked = 103;
+inline constexpr int kZToolPickedBadge = 104;
+inline constexpr int kZToolSnow = 105;
+inline constexpr int kZToolSelected = 106;
+inline constexpr float kToolSnowY = 800.0f;
+inline constexpr float kToolSelectedScale = 0.8f;
+inline constexpr int kZToolDim = 99;               // on the board node
+inline constexpr float kToolDimCellScale = 1.2179487f;
+inline constexpr uint8_t kToolDimOpacity = 120;
+inline constexpr float kToolDimSeconds = 0.1f;
+inline constexpr float kStencilAlphaThreshold = 0.5f;
+inline constexpr float kMaskLayerScale = 2.0f;     // the dark layers cover the screen from any origin
+inline constexpr int kZToolSkeleton = 101;         // on the board node
+inline constexpr int kZSpoonCopy = 102;
+inline constexpr float kToolSkeletonDrop = 10.0f;
+inline constexpr float kToolStartSeconds = 0.2f;   // the look of every tool starts after this
+inline constexpr float kSpoonCopySeconds = 0.65f;  // after the spoon appears
+inline constexpr float kSpoonClearSeconds = 0.8f;  // after the copy step
+inline constexpr float kSpoonGoneSeconds = 1.0f;   // after the clear step
+inline constexpr float kSpoonCopyScaleJar = 1.1f;
+inline constexpr float kSpoonSpecialLookSeconds = 0.85f;
+inline constexpr float kSpoonFlySeconds = 1.5f;
+inline constexpr float kSpoonFlyScale = 3.0f;
+inline constexpr int kSpoonFlyTurnRange = 720;
+inline constexpr float kSpoonFlyTurnBase = 90.0f;
+inline constexpr int kSpoonFlyRange = 640;
+inline constexpr float kSpoonFlyDrop = 400.0f;
+inline constexpr float kHammerSeconds = 1.6f;
+inline constexpr float kHammerShockSeconds = 0.8f;
+inline constexpr float kHammerMarkSeconds = 1.0f;
+inline constexpr float kHammerClearSeconds = 1.4f;
+inline constexpr float kHammerBeamSeconds = 1.5f;
+inline constexpr int kHammerBeamAnimations = 8;
+inline constexpr int kZHammerBeam = 21;            // on the kernel
+inline constexpr float kHammerBeamTurn = 90.0f;
+inline constexpr int kHammerShockKind = 2;
+inline constexpr int kHammerShockDirection = 1;
+inline constexpr float kWindmillShuffleSeconds = 0.7f;
+inline constexpr int kDailyToolUses = 5;           // the daily count of tools used stops here
+inline constexpr int kDailyToolFromLevel = 26;     // and counts only past this level
+inline constexpr int kToolTipMoves = 4;
+inline constexpr int kToolTipAllFrom = 35;
+inline constexpr int kToolTipTwoFrom = 15;
+inline constexpr int kToolTipSpoonFrom = 8;
+inline constexpr float kToolTipScale = 1.6f;
+inline constexpr int kToolTipWiggles = 5;
+inline constexpr float kToolTipWait = 1.0f;
+inline constexpr float kToolTipGrow = 1.25f;
+inline constexpr float kToolTipGrowSeconds = 0.2f;
+inline constexpr float kToolTipTurnSeconds = 0.15f;
+inline constexpr float kToolTipTurns[3] = {15.0f, -10.0f, 0.0f};  // degrees
+inline constexpr int kZToolShop = 200;
+
+// Boosters, free boosts and the win streak.
+inline constexpr float kBoostDelay = 1.5f;         // input comes back this long after the picks
+inline constexpr float kFirstPickSeconds = 0.2f;
+inline constexpr float kSecondPickSeconds = 0.6f;
+inline constexpr float kColourBombPickSeconds = 0.35f;
+inline constexpr int kZChosenPiece = 6;            // a piece already chosen at this level start
+inline constexpr int kZBoostedPiece = 5;
+inline constexpr float kBoostGrowFrom = 0.1f;
+inline constexpr float kBoostGrowSeconds = 1.5f;
+inline constexpr int kZBoostArmature = 20;         // on the piece
+inline constexpr float kBoostArmatureDrop = 30.0f;
+inline constexpr float kBoostArmatureSeconds = 1.0f;
+inline constexpr int kStreakSteps = 3;
+inline constexpr float kMovesFlightY = 800.0f;
+inline constexpr int kZMovesBanner = 20;
+inline constexpr int kZMovesPicture = 25;
+inline constexpr float kMovesPictureScale = 1.25f;
+inline constexpr float kMovesBannerSeconds = 1.0f;
+inline constexpr float kMovesInSeconds = 0.5f;
+inline constexpr float kMovesHoldSeconds = 0.3f;
+inline constexpr float kMovesJumpSeconds = 0.6f;
+inline constexpr float kMovesJumpHeight = 200.0f;
+inline constexpr float kMovesJumpScale = 0.6f;
+inline constexpr float kMovesOutSeconds = 0.3f;
+inline constexpr float kMovesTickSeconds = 0.06f;
+
+// Tutorials.
+inline constexpr int kZGradeBoard = 201;           // the board node's z-order under a tutorial
+inline constexpr int kZGradePictureClip = 110;
+inline constexpr int kZGradeTextClip = 220;
+inline constexpr int kZGradeHand = 223;
+inline constexpr int kZGradePanel = 200;           // on the clipping node
+inline constexpr int kZGradePanelContent = 2;
+inline constexpr int kZGradeToolClip = 201;        // on the kernel
+inline constexpr int kZGradeTipClip = 100;
+inline constexpr int kZGradeTipRing = 200;
+inline constexpr uint8_t kGradeDarkOpacity = 150;
+inline constexpr uint8_t kGradeRingOpacity = 150;
+inline constexpr uint8_t kGradeTipOpacity = 100;
+inline constexpr float kGradeFadeSeconds = 0.2f;
+inline constexpr float kGradeShrinkSeconds = 0.5f;
+inline constexpr float kGradeStencilStart = 6.0f;  // times the final stencil scale
+inline constexpr float kGradeTextDelay = 0.1f;
+inline constexpr float kGradePictureGrowSeconds = 1.0f;
+inline constexpr float kGradePictureElastic = 0.3f;
+inline constexpr float kGradePictureMaxHeight = 200.0f;
+inline constexpr float kGradePanelBelowTop = 300.0f;
+inline constexpr float kGradePanelDx = -10.0f;
+inline constexpr float kGradeTextDrop = 20.0f;
+inline constexpr float kGradeHandFrameSeconds = 0.1f;
+inline constexpr float kGradeHandWait = 0.2f;
+inline constexpr float kGradeHandSwipe = 70.0f;
+inline constexpr float kGradeHandSwipeSeconds = 0.4f;
+inline constexpr float kGradeHandBackSeconds = 0.2f;
+inline constexpr eng::Vec2 kGradeHandOffset{10.0f, -30.0f};
+inline constexpr eng::Vec2 kGradeToolHandOffset{20.0f, -10.0f};
+inline constexpr float kGradeTipFadeSeconds = 0.1f;
+inline constexpr float kGradeTipHoldSeconds = 1.2f;
+inline constexpr float kGradeTipShrinkSeconds = 0.6f;
+inline constexpr int kTutorialLevel13 = 13;        // the one tool tutorial reported to analytics
+
+// Tool unlock.
+inline constexpr int kUnlockGift = 3;
+inline constexpr uint8_t kUnlockDimOpacity = 100;
+inline constexpr int kZUnlockDim = 200;
+inline constexpr int kZUnlockShow = 221;
+inline constexpr float kUnlockDimSeconds = 2.1f;
+inline constexpr float kUnlockDimFade = 0.2f;
+inline constexpr float kUnlockArmatureScale = 0.4f;
+inline constexpr float kUnlockGrowSeconds = 0.3f;
+inline constexpr float kUnlockHoldSeconds = 2.0f;
+inline constexpr float kUnlockFadeSeconds = 0.3f;
+inline constexpr float kUnlockBigScale = 1.45f;
+inline constexpr float kUnlockBigSeconds = 0.2f;
+inline constexpr float kUnlockSettleScale = 1.25f;
+inline constexpr float kUnlockSettleSeconds = 0.1f;
+inline constexpr float kUnlockWaitSeconds = 2.3f;
+inline constexpr float kUnlockFlySeconds = 0.6f;
+inline constexpr float kUnlockGoneSeconds = 0.2f;
+inline constexpr float kUnlockCountFontSize = 32.0f;
+inline constexpr int kZUnlockCount = 25;
+
 }  // namespace levelplay

@@ -198,6 +198,11 @@ void GameKernel::initStar(eng::Node* frame) {
 }
 
 void GameKernel::updateScore(float) {
+    stepShownScore();
+    stepToolCounter();
+}
+
+void GameKernel::stepShownScore() {
     if (shownScore >= score) return;
     shownScore += scoreStep(score - shownScore);
     if (scoreLabel) scoreLabel->setString(number(shownScore));

@@ -23,18 +23,22 @@ bool GameKernel::toolIntroLevel() {
     return false;
 }
 
+eng::Node* GameKernel::addTouchSwallower(uint8_t opacity, int z, const char* name) {
+    eng::ui::Layout* dark = eng::ui::Layout::create();
+    if (!dark) return nullptr;
+    dark->setContentSize(visibleSize);
+    dark->setBackGroundColorType(eng::ui::BackgroundType::Solid);
+    dark->setBackGroundColor({0, 0, 0});
+    dark->setBackGroundColorOpacity(opacity);
+    dark->setTouchEnabled(true);
+    addChild(dark, z, name);
+    return dark;
+}
+
 void GameKernel::showTarget(float) {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    eng::ui::Layout* dark = eng::ui::Layout::create();
-    if (dark) {
-        dark->setContentSize(visibleSize);
-        dark->setBackGroundColorType(eng::ui::BackgroundType::Solid);
-        dark->setBackGroundColor({0, 0, 0});
-        dark->setBackGroundColorOpacity(kIntroDarkOpacity);
-        dark->setTouchEnabled(true);
-        addChild(dark, kZIntroDark, kIntroDarkName);
-    }
+    addTouchSwallower(kIntroDarkOpacity, kZIntroDark, kIntroDarkName);
     auto start = eng::CallFunc::create([this] { introStartStep(); });
     auto tutorial = eng::CallFunc::create([this] { introTutorialStep(); });
     eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kIntroSkeleton);

@@ -151,6 +151,25 @@ function(tilecore_host_attach_tests)
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/end-demo)
   set_tests_properties(host.end_demo PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+  # The in-level spoon, the streak's special and the level's tutorial on a first run whose stored
+  # settings hold two unlocked spoons and a streak of one.
+  add_test(NAME host.tools_demo
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf 'tilecore-settings 1\ni\ttool_0\t2\nb\tgrade_tool_0\t1\ni\tliansheng_level\t1\nend\t3\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tools_demo.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      grep -q 'name="grade_clip"' "$work/out.txt" || { echo "the tutorial never showed"; exit 1; }
+      grep -q 'picture="box/box_shu' "$work/out.txt" || { echo "the streak made no stripe"; exit 1; }
+      sed -n '/-- the spoon pressed/,/-- the spoon used/p' "$work/out.txt" | grep -q 'name="tool_snow"' ||
+        { echo "the spoon was not selected"; exit 1; }
+      sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
+        { echo "the spoon did not play"; exit 1; }
+      sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="1"' || { echo "the spoon count did not drop"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tools-demo)
+  set_tests_properties(host.tools_demo PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock

@@ -114,6 +114,31 @@ bool ScriptRunner::execute(const Command& c) {
     case CommandKind::DragCells:
         dragCells(c);
         break;
+    case CommandKind::TapCell: {
+        if (!options_.board || !options_.board->present()) {
+            eng::log("host: script line %d: tap-cell: no level board is running", c.line);
+            break;
+        }
+        const eng::Vec2 at = options_.board->cellPoint(c.cells[0], c.cells[1]);
+        say(out, "> tap-cell (col %d, row %d) at (%.1f, %.1f)\n", c.cells[0], c.cells[1], at.x, at.y);
+        input().touchBegan(at);
+        input().touchEnded(at);
+        break;
+    }
+    case CommandKind::Tool: {
+        const std::string name = "tool_" + std::to_string(c.cells[0]);
+        eng::Node* button = findNodeByPath(director.getRunningScene(), name);
+        if (!button) {
+            eng::log("host: script line %d: tool: no tool bar is running", c.line);
+            break;
+        }
+        const eng::Rect box = button->getWorldBoundingBox();
+        const eng::Vec2 centre(box.midX(), box.midY());
+        say(out, "> tool %d at (%.1f, %.1f)\n", c.cells[0], centre.x, centre.y);
+        input().touchBegan(centre);
+        input().touchEnded(centre);
+        break;
+    }
     case CommandKind::Play:
         return play(c);
     case CommandKind::Back:

@@ -102,6 +102,19 @@ std::optional<std::string> readCommand(std::string_view line, const std::vector<
         if (std::abs(c.cells[0] - c.cells[2]) + std::abs(c.cells[1] - c.cells[3]) != 1)
             return "drag-cells takes two neighbouring cells";
         c.kind = CommandKind::DragCells;
+    } else if (verb == "tap-cell") {
+        if (!needArgs(2)) return "tap-cell takes col row";
+        for (int i = 0; i < 2; ++i) {
+            auto n = toInt(w[1 + i]);
+            if (!n || *n < 0) return "tap-cell takes a column and a row >= 0";
+            c.cells[i] = *n;
+        }
+        c.kind = CommandKind::TapCell;
+    } else if (verb == "tool") {
+        auto n = needArgs(1) ? toInt(w[1]) : std::nullopt;
+        if (!n || *n < 0 || *n > 2) return "tool takes a tool slot 0, 1 or 2";
+        c.kind = CommandKind::Tool;
+        c.cells[0] = *n;
     } else if (verb == "play") {
         if (w.size() != 2 && w.size() != 3) return "play takes a move count and an optional seed";
         auto n = toInt(w[1]);

@@ -21,7 +21,8 @@ struct CallbackRequest {
 };
 
 enum class CommandKind {
-    Wait, Frames, Tap, Drag, DragCells, Play, Back, Background, Foreground, Callback, Dump, Echo, Quit, Calls, Restart
+    Wait, Frames, Tap, Drag, DragCells, Play, Back, Background, Foreground, Callback, Dump, Echo, Quit, Calls, Restart,
+    Tool, TapCell
 };
 
 struct Command {
@@ -31,7 +32,8 @@ struct Command {
     double seconds = 0;     // wait, drag
     int frames = 0;         // frames; play: moves
     unsigned seed = 1;      // play: the seed of the swap choice
-    int cells[4] = {};      // drag-cells as written: row, column of the piece, then of its neighbour
+    int cells[4] = {};      // drag-cells as written: row, column of the piece, then of its neighbour;
+                            // tap-cell: column, row; tool: the tool's slot in cells[0]
     std::string target;     // tap: name path; echo: text
     eng::Vec2 from, to;     // drag
     CallbackRequest callback;

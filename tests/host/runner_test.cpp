@@ -175,17 +175,32 @@ public:
     int score() override { return 0; }
 };
 
-TEST_F(ScriptRunnerTest, CellDragsTakeTheRowFirstAndPrintTheColumnFirstWithTheAxesNamed) {
-    GridBoard board;
+// Runner options that play on `board`, fast, into the fixture's input and output.
+host::RunnerOptions gridOptions(GridBoard& board, RecordingInput& input, std::FILE* out) {
     host::RunnerOptions options;
     options.fast = true;
     options.input = &input;
     options.out = out;
     options.board = &board;
-    host::ScriptRunner(options).run(host::parseScript("drag-cells 2 1 3 1\n"));
+    return options;
+}
+
+TEST_F(ScriptRunnerTest, CellDragsTakeTheRowFirstAndPrintTheColumnFirstWithTheAxesNamed) {
+    GridBoard board;
+    host::ScriptRunner(gridOptions(board, input, out)).run(host::parseScript("drag-cells 2 1 3 1\n"));
     EXPECT_EQ(input.events.front(), "began 100,20");
     EXPECT_EQ(input.events.back(), "ended 100,30");
     EXPECT_EQ(output(), "> drag-cells (col 1, row 2) -> (col 1, row 3)\n");
+}
+
+TEST_F(ScriptRunnerTest, CellTapsTakeTheColumnFirst) {
+    GridBoard board;
+    host::ScriptRunner(gridOptions(board, input, out)).run(host::parseScript("tap-cell 2 1\ntool 0\n"));
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_EQ(input.events.front(), "began 200,10");
+    EXPECT_EQ(input.events.back(), "ended 200,10");
+    EXPECT_EQ(output(), "> tap-cell (col 2, row 1) at (200.0, 10.0)\n");
+    EXPECT_TRUE(eng::Log::contains("host: script line 2: tool: no tool bar is running"));
 }
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheRunningScene) {

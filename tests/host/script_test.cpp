@@ -97,6 +97,18 @@ TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
     EXPECT_TRUE(eng::Log::containsSubstring("host: script line 1 skipped: unknown command jump"));
 }
 
+TEST(HostScript, ReadsToolPressesAndCellTaps) {
+    host::Script s = parseScript("tool 2\ntap-cell 3 1\ntool 3\ntool\ntap-cell 1\ntap-cell -1 0\n");
+    EXPECT_EQ(s.rejectedLines, 4);
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Tool);
+    EXPECT_EQ(s.commands[0].cells[0], 2);
+    EXPECT_EQ(s.commands[1].kind, CommandKind::TapCell);
+    EXPECT_EQ(s.commands[1].cells[0], 3) << "the column first";
+    EXPECT_EQ(s.commands[1].cells[1], 1);
+    EXPECT_TRUE(eng::Log::containsSubstring("tool takes a tool slot 0, 1 or 2"));
+}
+
 TEST(HostScript, ReadsPlayAndCellDrags) {
     host::Script s = parseScript("play 12\nplay 0 7\ndrag-cells 2 3 2 4\n");
     ASSERT_EQ(s.rejectedLines, 0);

@@ -53,16 +53,18 @@ TEST_F(IntroTest, TheSkeletonRunsInThenTheLevelStarts) {
     EXPECT_TRUE(k->canTouch);
 }
 
-// The boosters' start delay applies unless the level leaves input to its tool introduction.
+// The boosters' start delay applies from the intro, or on a tool-introduction level from the end
+// of the tool's presentation.
 TEST_F(IntroTest, InputWaitsForTheStartDelayExceptOnAToolIntroductionLevel) {
     struct Case {
         int level;
         bool toolPresented;
         bool rank;
         bool inputAtIntroEnd;
+        double presentation;  // seconds the tool introduction adds
     };
-    for (Case c : {Case{8, true, false, false}, Case{8, false, false, true}, Case{8, false, true, false},
-                   Case{9, false, false, false}}) {
+    for (Case c : {Case{8, true, false, false, 0}, Case{8, false, false, false, 3.3}, Case{8, false, true, false, 0},
+                   Case{9, false, false, false, 0}}) {
         settings::set(settings::kGradeTool[0], c.toolPresented);
         settings::set(settings::kIsRankModel, c.rank);
         GameKernel* k = level("13:5", {}, 20, c.level);
@@ -70,8 +72,8 @@ TEST_F(IntroTest, InputWaitsForTheStartDelayExceptOnAToolIntroductionLevel) {
         k->startDelay = 1.5f;
         stepSeconds(leveltest::kIntroSeconds);
         EXPECT_EQ(k->canTouch, c.inputAtIntroEnd) << "level " << c.level << " presented " << c.toolPresented;
-        stepSeconds(1.6);
-        EXPECT_TRUE(k->canTouch);
+        stepSeconds(1.6 + c.presentation);
+        EXPECT_TRUE(k->canTouch) << "level " << c.level << " presented " << c.toolPresented;
     }
 }
 

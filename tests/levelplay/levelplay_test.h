@@ -41,6 +41,20 @@ inline std::vector<eng::Sprite*> spritesOf(eng::Node* parent, const std::string&
     return out;
 }
 
+// Level text of a board drawn as cell tokens (see boardtest::cellsFromTokens) with the given
+// targets and moves.
+inline std::string tokenLevel(const std::vector<std::string>& tokens, const std::string& condition, int moves = 20) {
+    int cols = 0;
+    for (std::size_t at = 0; at < tokens[0].size();) {
+        while (at < tokens[0].size() && tokens[0][at] == ' ') ++at;
+        if (at >= tokens[0].size()) break;
+        ++cols;
+        while (at < tokens[0].size() && tokens[0][at] != ' ') ++at;
+    }
+    return boardtest::levelText(cols, static_cast<int>(tokens.size()), boardtest::cellsFromTokens(tokens),
+                                properties(condition, moves));
+}
+
 class LevelPlayTest : public boardtest::BoardTest {
 protected:
     // A 5 x 5 level with the given targets and cell objects.
