@@ -171,6 +171,30 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.tools_demo PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # Level 8 reached through the title, the hub and the level start, on a save whose highest open
+  # level is 8: the spoon's unlock, its tutorial and its use.
+  add_test(NAME host.tool_unlock
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf '{"maxlevel":8}\n' > "$work/data.dat"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tool_unlock.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      grep -q 'UMStartLevel(8)' "$work/out.txt" || { echo "level 8 was not reached"; exit 1; }
+      sed -n '/-- the spoon.s unlock/,/-- the spoon unlocked/p' "$work/out.txt" | grep -q 'name="tool_unlock_dim"' ||
+        { echo "no unlock presentation"; exit 1; }
+      sed -n '/-- the spoon unlocked/,/-- the spoon pressed/p' "$work/out.txt" | grep -q 'name="grade_cicle"' ||
+        { echo "the tutorial did not ring the spoon"; exit 1; }
+      sed -n '/-- the spoon pressed/,/-- the spoon used/p' "$work/out.txt" | grep -q 'name="tool_selected"' ||
+        { echo "the spoon was not selected"; exit 1; }
+      sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
+        { echo "the spoon did not play"; exit 1; }
+      sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock)
+  set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as
