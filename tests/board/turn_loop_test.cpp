@@ -109,6 +109,8 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;
         startPlay(k);
+        // A dye level dyes once after the intro and gives input back after the dye's tail.
+        stepSeconds(1);
         for (int move = 0; move < kMovesPerLevel; ++move) {
             int c, r, tc, tr;
             if (!findSwap(k, c, r, tc, tr)) break;
