@@ -1,5 +1,6 @@
 // Plays the pack's levels with the host's player, one level scene after another, several seeds
-// each, and checks that every move hands input back (or ends the level) and nothing crashes.
+// each, and checks that every move hands input back (or ends the level) on a board with a move,
+// and nothing crashes.
 // TILECORE_SOAK_LEVELS sets how many level plays to make; the default keeps the suite quick, a
 // longer run is made by hand: TILECORE_SOAK_LEVELS=200 build/dev/tilecore-tests --gtest_filter='Soak*'
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ protected:
         play.moves = player.movesMade();
         play.unspent = player.unspentSwaps();
         play.ending = probe.ending();
-        if (play.outcome == host::PlayOutcome::SoftLock) play.state = lockReport();
+        if (play.outcome == host::PlayOutcome::SoftLock || play.outcome == host::PlayOutcome::NoSwap)
+            play.state = lockReport();
         test::drainHostCalls();
         return play;
     }
@@ -140,13 +142,15 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
             << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
+        EXPECT_NE(play.outcome, host::PlayOutcome::NoSwap)
+            << where << ": input came back on a board without a move after move " << play.moves << "\n" << play.state;
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
         if (play.ending == "win") winners += " " + std::to_string(level);
         if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
         if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
         moves += play.moves;
     }
-    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d soft locks, "
+    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d boards left without a move, %d soft locks, "
                 "%d at the move cap\n",
                 plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
     std::printf("soak: won plays of levels%s\n", winners.c_str());
