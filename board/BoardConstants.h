@@ -166,6 +166,76 @@ constexpr float kHoneyGrowSeconds = 0.2f;
 constexpr float kHoneyGrowScale = 1.2f;
 constexpr float kHoneySettleSeconds = 0.1f;
 
+// Specials.
+constexpr int kSpecialNone = 0;
+constexpr int kSpecialRow = 1;                 // horizontal stripe
+constexpr int kSpecialColumn = 2;              // vertical stripe
+constexpr int kSpecialBomb = 3;                // blasts twice
+constexpr int kSpecialColourBomb = 4;
+constexpr int kJellyKind = 2;                  // a box piece of this kind is a wall for stripes
+constexpr int kHoneyJarKind = 8;               // an obstacle that pours honey when hit open
+constexpr int kStripeTarget = 82;              // the target code of fired stripes
+constexpr int kPointsPerSpecial = 200;         // a special fired, or a plain piece onto a colour bomb
+constexpr int kPointsPerPairSwap = 400;        // two stripes or bombs swapped together
+constexpr int kBeamBeyondEdge = 9;             // a beam without a jelly ends this far past the board
+constexpr float kStripeWait = 0.2f;            // seconds a stripe's pass waits for its beam
+constexpr float kBombWait = 0.3f;
+constexpr float kSpecialSoundGateSeconds = 0.15f;
+constexpr float kEffectSkeletonSeconds = 1.0f;  // a one-shot effect skeleton is removed after this
+constexpr int kZBeam = 22;                     // the beam's clip on the board node
+constexpr int kZFlight = 21;                   // colour-bomb skeletons, flights and raised targets
+constexpr int kZStreak = 20;
+constexpr int kZBombSkeleton = 15;
+constexpr int kZPairShow = 10;
+constexpr int kZComet = 100;
+constexpr float kHoneyJarDelay = 0.1f;         // from the hit to the poured honey
+constexpr float kHoneyJarWait = 0.5f;
+constexpr float kBoardShakePoints = 5.0f;      // the board node's own shake under a bomb
+constexpr float kBoardShakeShortSeconds = 0.05f;
+constexpr float kBoardShakeLongSeconds = 0.1f;
+constexpr float kFlightStagger = 0.06f;        // seconds between two flights of a colour bomb
+constexpr float kFlightStart = 0.1f;
+constexpr float kFlightSeconds = 0.6f;
+constexpr int kFlightMinHeight = 100;          // points, plus up to 99
+constexpr int kFlightHeightSpread = 100;
+constexpr int kFlightColours = 8;              // the flight pictures and streak colours
+constexpr float kColourBombTail = 1.0f;        // after the last flight, before `colorBombing` ends
+constexpr float kColourBombPassWait = 1.2f;    // after the last flight, before the pass runs again
+constexpr float kColourSkeletonLinger = 0.4f;  // the colour bomb's skeleton after `colorBombing`
+
+// Combinations, seconds.
+constexpr float kPairShowMarkDelay = 0.6f;     // stripe and bomb pairs mark this long after the swap
+constexpr float kBombPairMarkDelay = 0.5f;
+constexpr float kStripeBombSuperDelay = 1.0f;
+constexpr float kStripePairSuperDelay = 0.8f;
+constexpr float kColourPairRings = 1.5f;       // from the swap to the first ring
+constexpr float kRingStep = 0.1f;              // seconds per ring of the whole-board clear
+constexpr float kBigBombStep = 0.15f;          // seconds per ring of the two-bomb blast
+constexpr float kBigBombStart = 0.2f;
+constexpr float kBigBombTail = 0.4f;           // after the last ring, before the refill
+constexpr float kConvertDelay = 0.8f;          // from the swap to the conversion of the targets
+constexpr float kCagedAreaHitDelay = 0.6f;     // a caged target of the colour-bomb-and-bomb pair
+constexpr float kStripeSequencerStart = 1.6f;  // plus one stagger per target
+constexpr float kBombSequencerStart = 1.4f;
+constexpr float kComboSkeletonEnd = 1.2f;      // plus one stagger per target
+
+// The board shake (`MapShock`).
+constexpr int kShockJolt = 1;
+constexpr int kShockPulse = 2;
+constexpr int kShockHorizontal = 1;
+constexpr int kShockVertical = 2;
+constexpr float kShockPulseScale = 1.1f;
+constexpr float kShockPulseOutSeconds = 0.1f;
+constexpr float kShockPulseBackSeconds = 0.2f;
+constexpr float kShockPulsePoints = 25.0f;
+constexpr float kShockJoltPoints = 10.0f;
+constexpr float kShockJoltLegSeconds = 0.1f;
+
+// Square specials.
+constexpr float kCometSeconds = 0.3f;
+constexpr float kCometFadeSeconds = 0.05f;
+constexpr float kCometBend = 50.0f;            // points the Bezier's control points are pushed
+
 // Hints: the strength a swap is rated by, and the hint's lean and pulse.
 constexpr int kTipStrong = 2;                  // a square, an L or T, a run of 4, or a run with a special
 constexpr float kTipLeanParts = 5.0f;          // the pair leans by a fifth of the way between them
@@ -221,7 +291,6 @@ constexpr float kTaskFlashFadeSeconds = 0.1f;
 
 // Sugar background and dye.
 constexpr int kDyeBox = 10;                    // dye code of the one-layer box; above it, specials + 10
-constexpr int kColourBombSpecial = 4;
 constexpr int kZDyeMarker = 1;                 // the tub under a dye cell, on the clip node
 constexpr int kZDyeEffect = 19;                // on the board node
 constexpr float kDyeMarkerScale = 0.9f;
@@ -243,10 +312,8 @@ constexpr float kEggPulseScale = 1.2f;
 constexpr float kEggShrinkSeconds = 0.1f;
 constexpr int kEggRowStripeBelow = 40;         // draws mod 100: stripes across, stripes up, bombs
 constexpr int kEggColumnStripeBelow = 80;
-constexpr int kZEggComet = 100;
 constexpr float kEggCometSeconds = 0.35f;
 constexpr float kEggCometFadeSeconds = 0.1f;
-constexpr float kEggCometBend = 50.0f;         // points the curve's control points lie off the line
 constexpr uint8_t kEggFlashOpacity = 220;
 constexpr float kEggFlashSeconds = 0.2f;
 constexpr float kEggFlashScale = 2.0f;

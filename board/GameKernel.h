@@ -7,7 +7,10 @@
 // bubbles.cpp (bubble hits and maltose coats), phases.cpp (the once-per-move phases of the quiet
 // board), belts.cpp (moving belts), sugar_and_dye.cpp (sugar background and dye, with the dye's
 // turn end), tasks.cpp (task pieces), reshuffle.cpp (reshuffle and combo praise), hints.cpp (the
-// move search and the hint).
+// move search and the hint), stripes_and_bombs.cpp (the specials fired by a clear),
+// combinations.cpp (two specials swapped together), squares.cpp (the comet of a 2 by 2 match),
+// clear_effects.cpp (each layer's hit looks), shake.cpp (the board's jolts), effect_nodes.h (the
+// effect nodes they share).
 //
 // Every per-cell table is [column][row], column 0 at the left and row 0 at the bottom, sized for
 // the largest board; only columns below `cols` and rows below `rows` are used.
@@ -32,7 +35,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/BoardConstants.h"
 #include "app/CollectTarget.h"
@@ -225,19 +231,12 @@ public:
     // behaviours and until then each does the least that keeps a turn going.
     // `markObstacle()` marks the neighbours of every clearing cell (status 3 or more) outside a
     // cage, and `clearObstacle` consumes the mark.
-    // Nothing fires yet: a special on a clearing cell, colour bombs included, is cleared plain.
-    float doSpecial(float settle);
-    bool matchSuper(BaseBox* first, BaseBox* second);
     void markObstacle();
     void clearObstacle(int col, int row);
     void clearPaoPao(int col, int row);
     void doSugar(int col, int row);
     void doGrass();
     void doOrange();
-    void buildSquare(int col, int row, int type);
-    void boxAction(int type, int col, int row);
-    void floorAction(int kind, int col, int row);
-    void cageAction(int kind, int col, int row);
     void setBigObjCan();
     // One belt step of every belt, then the refill. A belt position that is not a normal cell is
     // passed over: the belt carries along the chain of its normal cells.
@@ -263,10 +262,63 @@ public:
     // has no box); the links that touch a cell go with its block.
     bool checkGiftBox(int group);
     void removeObstacleUi(int col, int row);
-    void obstacleAction(int subType, int col, int row);
-    void paopaoAction(int kind, int col, int row);
     // The coloured sparkle of a piece that has just been coated with maltose.
     void sugarLizi(int col, int row, int type);
+    void obstacleAction(int subType, int col, int row);
+    void paopaoAction(int kind, int col, int row);
+
+    // ----- special pieces, combinations, squares and the board shake -----
+    // Decisions:
+    // - A colour bomb that found no colour stays primed and pulsing, and counts as matched again
+    //   only once an idle piece of types 1..9 is on the board (`colourLeft`), so a settle never
+    //   re-fires it for nothing.
+    // - A missing skeleton, particle or picture only leaves out its own look; every wait a later
+    //   step needs runs on the kernel, so a move still ends.
+    // - The jolts of the board (`MapShock`) belong to the firing, not to its skeleton: they run
+    //   whether or not the skeleton is cached.
+    // - The last detonation a colour-bomb combination's sequencer finds settles the board, so a
+    //   converted piece lost before the sequencer cannot keep the refill from starting.
+    void MapShock(int kind, int direction);
+    // Fires every special on a clearing cell and every pouring honey jar; the longest wait of
+    // their effects, or -1 when nothing fired.
+    float doSpecial(float settle);
+    // Plays the combination of the two swapped pieces; false when the pair is none.
+    bool matchSuper(BaseBox* first, BaseBox* second);
+    // The blast marking rule on one cell; the third argument is not used.
+    void markAvail(int col, int row, int unused = 0);
+    float matchSpecial(int col, int row, int type, float settle);
+    void matchRow(int col, int row, int type, bool show);
+    void matchCol(int col, int row, int type, bool show);
+    void matchArea(int col, int row, int type);
+    float matchColor(int col, int row, int colour, int kind);
+    int getBoxType();
+    // An idle piece of types 1..9 stands on the board: a fired colour bomb would find a colour.
+    bool colourLeft() const;
+    void shakeAll(int col, int row);
+    int markColorAndCol(int col, int row, int colour);
+    int markColorAndArea(int col, int row, int colour);
+    void markAreaAndArea(int col, int row);
+    void markAreaAndCol(int col, int row, int rowType, int colType);
+    void markColAndCol(int col, int row);
+    // The comet of a 2 by 2 match: the square's cell sends a stripe to another idle plain piece.
+    void buildSquare(int col, int row, int type);
+    // The comet the square and the hatched egg share. `cometTargets`: the idle pieces without
+    // special, cage or bubble whose type `takes` accepts, rows upward. `sendComet` flies to one
+    // of them at random (with none, the comet goes at once); at `arrival` a piece of colours 1..8
+    // still there gets `special` and `landed` runs for its cell.
+    struct CometTiming {
+        float flight;
+        float fade;
+        float arrival;
+    };
+    std::vector<std::pair<int, int>> cometTargets(const std::function<bool(int)>& takes);
+    void sendComet(int col, int row, const std::vector<std::pair<int, int>>& targets, int special,
+                   const CometTiming& timing, std::function<void(int, int)> landed);
+    // The looks and sounds of each layer of a cell when it is hit or cleared; they change no
+    // board state, and those that read a level are called before the hit changes it.
+    void boxAction(int type, int col, int row);
+    void floorAction(int kind, int col, int row);
+    void cageAction(int kind, int col, int row);
 
     // ----- move search, hints, reshuffle, belts, task pieces, dye, eggs -----
     // Decisions:

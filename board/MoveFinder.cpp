@@ -53,7 +53,20 @@ bool pickable(const MoveCell& cell) {
 
 bool takesSwap(const MoveCell& cell) { return cell.piece && !cell.falling && !cell.bubble && !cell.cage && cell.allowed; }
 
+bool stripeOrBomb(int special) { return special >= board::kSpecialRow && special <= board::kSpecialBomb; }
+
 }  // namespace
+
+bool combines(const MoveCell& a, const MoveCell& b) {
+    if (!a.piece || !b.piece) return false;
+    if (stripeOrBomb(a.special) && stripeOrBomb(b.special)) return true;
+    auto colourWith = [](const MoveCell& bomb, const MoveCell& other) {
+        if (bomb.special != board::kSpecialColourBomb) return false;
+        if (other.special != board::kSpecialNone) return true;
+        return other.type <= board::kMaxMatchType;
+    };
+    return colourWith(a, b) || colourWith(b, a);
+}
 
 MoveGrid copyBoard(const GameKernel& k) {
     MoveGrid g;
@@ -69,6 +82,7 @@ MoveGrid copyBoard(const GameKernel& k) {
             if (b) {
                 cell.type = b->type;
                 cell.kind = b->kind;
+                cell.special = b->special;
                 cell.falling = b->moving;
             }
             cell.bubble = k.paoPaos[c][r] != nullptr;
@@ -81,6 +95,7 @@ MoveGrid copyBoard(const GameKernel& k) {
 
 bool makesMatch(const MoveGrid& grid, const CellSwap& s) {
     if (!inside(grid, s.col, s.row) || !inside(grid, s.toCol, s.toRow)) return false;
+    if (combines(grid.cells[s.col][s.row], grid.cells[s.toCol][s.toRow])) return true;
     MoveGrid g = grid;
     std::swap(g.cells[s.col][s.row], g.cells[s.toCol][s.toRow]);
     return matchesAt(g, s.col, s.row) || matchesAt(g, s.toCol, s.toRow);
@@ -99,9 +114,12 @@ std::vector<CellSwap> findSwaps(const MoveGrid& grid) {
                 MoveCell& b = g.cells[nc][nr];
                 // Either piece may be the one picked up; the other only has to take the swap.
                 if (!(pickable(a) && takesSwap(b)) && !(pickable(b) && takesSwap(a))) continue;
-                std::swap(a, b);
-                const bool match = matchesAt(g, c, r) || matchesAt(g, nc, nr);
-                std::swap(a, b);
+                bool match = combines(a, b);
+                if (!match) {
+                    std::swap(a, b);
+                    match = matchesAt(g, c, r) || matchesAt(g, nc, nr);
+                    std::swap(a, b);
+                }
                 if (!match) continue;
                 if (pickable(a)) found.push_back({c, r, nc, nr});
                 else found.push_back({nc, nr, c, r});

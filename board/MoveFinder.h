@@ -9,9 +9,9 @@
 // more for that step, as the swap itself demands.
 //
 // Decided here:
-// - Only colour matches count. A pair of specials or a colour bomb with a piece also swaps in the
-//   game (a combination), but those are left out, so every swap found makes a plain match even
-//   where combinations are not built yet.
+// - A swap counts when it makes a colour match or is a combination: two stripes or bombs side by
+//   side, a colour bomb with a stripe, a bomb or another colour bomb, and a colour bomb with a
+//   plain piece of types 1..9 (the pairs the swap plays instead of matching).
 // - Swaps are listed in scan order (columns outer from 0, rows inner from 0), each pair once,
 //   from the lower cell to its right or upper neighbour.
 #pragma once
@@ -28,6 +28,7 @@ struct MoveCell {
     bool piece = false;     // a piece stands here
     int type = 0;
     int kind = 0;
+    int special = 0;        // `SpecialType`: 0 none, 1 and 2 stripes, 3 bomb, 4 colour bomb
     bool falling = false;   // still on its way: alike to nothing
     bool bubble = false;    // a bubble covers the cell: neither alike nor swappable
     bool cage = false;      // a cage holds the piece: not swappable
@@ -51,9 +52,12 @@ struct CellSwap {
 
 // The board of `kernel` as a grid; sizes outside the tables give an empty grid.
 MoveGrid copyBoard(const GameKernel& kernel);
-// True when exchanging the two cells makes a run of 3 or a square at either of them.
+// True when exchanging the two cells makes a run of 3 or a square at either of them, or is a
+// combination of specials.
 bool makesMatch(const MoveGrid& grid, const CellSwap& swap);
-// Every swap that makes a match, in scan order.
+// True when the two pieces, swapped, play a combination instead of matching.
+bool combines(const MoveCell& a, const MoveCell& b);
+// Every swap that makes a match or a combination, in scan order.
 std::vector<CellSwap> findSwaps(const MoveGrid& grid);
 
 }  // namespace movefinder

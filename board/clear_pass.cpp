@@ -69,8 +69,12 @@ void GameKernel::doClear(bool settle) {
                 if (piece->sugarCoat) setTarget(c, r, type + kTargetSugarCoat, nullptr);
             }
             if (piece->special > 0) {
-                // A special stays: it fired in this pass, or it waits for its second blast.
-                if (status == kStatusClear && piece->special == 3 && piece->primed) matchStatus[c][r] = kStatusEmpty;
+                // A special stays: it fired in this pass, or it waits, primed, for its second blast
+                // or (a colour bomb that found no colour) for a colour; a waiting one is not fired
+                // again by the passes of the same chain.
+                if (status == kStatusClear && piece->primed &&
+                    (piece->special == kSpecialBomb || piece->special == kSpecialColourBomb))
+                    matchStatus[c][r] = kStatusEmpty;
                 continue;
             }
             auto nudgeNeighbours = [&]() {

@@ -64,8 +64,8 @@ bool GameKernel::checkSwap(BaseBox* a, BaseBox* b, int strength) {
     if (!a || !b) return false;
     changeBoxWithBox(a, b);
     const bool accepted = checkAILv(a->col, a->row) >= strength || checkAILv(b->col, b->row) >= strength ||
-                          (a->special == kColourBombSpecial && b->type < kBoxType) ||
-                          (b->special == kColourBombSpecial && a->type < kBoxType) ||
+                          (a->special == kSpecialColourBomb && b->type < kBoxType) ||
+                          (b->special == kSpecialColourBomb && a->type < kBoxType) ||
                           (a->special > 0 && b->special > 0);
     if (!accepted) {
         for (int c = 0; c < cols; ++c)

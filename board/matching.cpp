@@ -148,7 +148,8 @@ bool GameKernel::matchAuto(int col, int row, bool mark) {
     const int x = matchX(col, row, false);
     const int y = matchY(col, row, false);
     const bool q = matchSquare(col, row, false);
-    const bool p = piece->primed;
+    // A colour bomb that found no colour waits, primed, until one is back on the board.
+    const bool p = piece->primed && (piece->special != kSpecialColourBomb || colourLeft());
     if (!mark) return x >= 3 || y >= 3 || q || p;
     if (x < 3 && y < 3 && !q && !p) return false;
     if (x >= 3) matchX(col, row, true);

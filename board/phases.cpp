@@ -15,6 +15,7 @@
 #include "board/Obstacle.h"
 #include "board/PaoPao.h"
 #include "board/SugarBox.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
 #include "engine/easing.h"
@@ -195,11 +196,6 @@ void fireSugarBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
     }
 }
 
-// Runs `done` on the kernel after `seconds`, whatever becomes of the effect that shows the wait.
-void after(GameKernel& k, double seconds, std::function<void()> done) {
-    k.runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(done))));
-}
-
 // A car's box piece flies from the car onto `to`; it stands in the table from the start and the
 // replaced piece goes when it lands. `landed` runs on the landing.
 void throwCarBox(GameKernel& k, const Cell& car, const Cell& to, std::function<void()> landed) {
@@ -335,53 +331,28 @@ bool GameKernel::doNut() {
         }
     }
     if (!fired) return false;
-    after(*this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
+    effects::after(this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
     return true;
 }
 
 void GameKernel::buildSquare2(int col, int row, int) {
     const int draw = eng::Random::next() % kPercent;
-    const int special = draw < kEggRowStripeBelow ? 1 : draw < kEggColumnStripeBelow ? 2 : 3;
-    const eng::Vec2 from = getPoint(col, row);
-    eng::ParticleSystem* comet = eng::ParticleSystem::create("lizi/FX_Hero_Comet.plist");
-    if (comet) {
-        comet->setPosition(from);
-        boardNode->addChild(comet, kZEggComet, "fly_sp");
-    }
-    const auto cells = candidates(*this, [this](int c, int r, BaseBox* p) {
-        return matchStatus[c][r] <= kStatusIdle && !cages[c][r] && !paoPaos[c][r] && p->type <= kColours && p->special == 0;
-    });
-    if (cells.empty()) {
-        // Nothing to fly to: the comet goes at once instead of standing on the board.
-        if (comet) comet->removeFromParent();
-        return;
-    }
-    const Cell to = cells[static_cast<std::size_t>(eng::Random::next()) % cells.size()];
-    const eng::Vec2 end = getPoint(to.col, to.row);
-    const eng::Vec2 bend(kEggCometBend, kEggCometBend);
-    if (comet) {
-        comet->runAction(eng::Sequence::create(
-            eng::BezierTo::create(kEggCometSeconds, (from + end) * 0.5f + bend, (from + end) * (2.0f / 3.0f) - bend, end),
-            eng::FadeOut::create(kEggCometFadeSeconds), eng::RemoveSelf::create()));
-    }
-    after(*this, kEggCometSeconds, [this, to, special]() {
-        BaseBox* piece = boxes[to.col][to.row];
-        // A colour bomb (type -1) is no stripe's or bomb's colour.
-        if (!piece || piece->type < 1 || piece->type > kColours) return;
-        services::playSound("music/build.mp3");
-        piece->setSpecial(special);
-        eng::Sprite* flash = eng::Sprite::create("lizi/r.png");
-        if (!flash) return;
-        flash->setPosition(getPoint(to.col, to.row));
-        flash->setOpacity(kEggFlashOpacity);
-        clipNode->addChild(flash, kZEggComet);
-        flash->runAction(eng::Sequence::create(
-            eng::EaseIn::create(eng::Sequence::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashScale),
-                                                      eng::Spawn::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashEndScale),
-                                                                         eng::FadeOut::create(kEggFlashSeconds))),
-                                kEggFlashEaseRate),
-            eng::RemoveSelf::create()));
-    });
+    const int special = draw < kEggRowStripeBelow ? kSpecialRow : draw < kEggColumnStripeBelow ? kSpecialColumn : kSpecialBomb;
+    sendComet(col, row, cometTargets([](int t) { return t <= kColours; }), special,
+              {kEggCometSeconds, kEggCometFadeSeconds, kEggCometSeconds}, [this](int c, int r) {
+                  eng::Sprite* flash = eng::Sprite::create("lizi/r.png");
+                  if (!flash) return;
+                  flash->setPosition(getPoint(c, r));
+                  flash->setOpacity(kEggFlashOpacity);
+                  clipNode->addChild(flash, kZComet);
+                  flash->runAction(eng::Sequence::create(
+                      eng::EaseIn::create(
+                          eng::Sequence::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashScale),
+                                                eng::Spawn::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashEndScale),
+                                                                   eng::FadeOut::create(kEggFlashSeconds))),
+                          kEggFlashEaseRate),
+                      eng::RemoveSelf::create()));
+              });
 }
 
 void GameKernel::setBigObjCan() {
@@ -406,7 +377,7 @@ bool GameKernel::doBigObj() {
         }
     }
     if (!left) return false;
-    after(*this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
+    effects::after(this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
     return true;
 }
 

@@ -117,7 +117,7 @@ void GameKernel::doRanSe() {
             const int code = ranSe[c][r];
             BaseBox* piece = boxes[c][r];
             if (code < 1 || !piece) continue;
-            if (piece->type == code || piece->type > kColours || piece->special == kColourBombSpecial) continue;
+            if (piece->type == code || piece->type > kColours || piece->special == kSpecialColourBomb) continue;
             int picture = code;
             if (code == kDyeBox) {
                 if (piece->special == 0) {

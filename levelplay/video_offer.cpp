@@ -49,7 +49,7 @@ void GameKernel::rewardGift(int kind) {
         sparkle->runAction(eng::Sequence::create(eng::DelayTime::create(kGiftSparkleSeconds), eng::RemoveSelf::create()));
     }
     piece->setLocalZOrder(kZPiece);
-    piece->setSpecial(kColourBombSpecial);
+    piece->setSpecial(kSpecialColourBomb);
     if (eng::Sprite* flash = eng::Sprite::create("lizi/r.png")) {
         flash->setPosition(at);
         flash->setOpacity(kGiftFlashOpacity);

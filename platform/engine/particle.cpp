@@ -1,8 +1,11 @@
 #include "engine/particle.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "engine/action.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/plist.h"
@@ -11,36 +14,84 @@ namespace eng {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistPath) { return make<ParticleSystem>(plistPath); }
 
-bool ParticleSystem::init(const std::string& plistPath) {
-    if (!Node::init()) return false;
+namespace {
+
+// What a settings file says, read once per file.
+struct ParticleSettings {
+    float duration = kParticleDurationInfinite;
+    float life = 0.0f;
+    float lifeVar = 0.0f;
+    int totalParticles = 0;
+    float emissionRate = 0.0f;
+    int positionType = 0;
+    std::string texturePath;
+};
+
+std::optional<ParticleSettings> readSettings(const std::string& plistPath, float defaultLife, int defaultTotal) {
     std::optional<std::string> text = FileUtils::getStringFromFile(plistPath);
     if (!text) {
         log("ParticleSystem: cannot read %s", plistPath.c_str());
-        return false;
+        return std::nullopt;
     }
     PlistValue root = parsePlist(*text, plistPath);
-    if (root.isNone()) return false;  // the reader has said why
+    if (root.isNone()) return std::nullopt;  // the reader has said why
     if (!root.isDict() || !root.has("duration")) {
         log("ParticleSystem: no particle settings (duration) in %s", plistPath.c_str());
-        return false;
+        return std::nullopt;
     }
-    sourceFile_ = plistPath;
-    duration_ = static_cast<float>(root["duration"].asDouble(kParticleDurationInfinite));
-    life_ = std::max(0.0f, static_cast<float>(root["particleLifespan"].asDouble(kDefaultLife)));
-    lifeVar_ = std::max(0.0f, static_cast<float>(root["particleLifespanVariance"].asDouble(0.0)));
-    totalParticles_ = static_cast<int>(root["maxParticles"].asInt(kDefaultTotalParticles));
+    ParticleSettings s;
+    s.duration = static_cast<float>(root["duration"].asDouble(kParticleDurationInfinite));
+    s.life = std::max(0.0f, static_cast<float>(root["particleLifespan"].asDouble(defaultLife)));
+    s.lifeVar = std::max(0.0f, static_cast<float>(root["particleLifespanVariance"].asDouble(0.0)));
+    s.totalParticles = static_cast<int>(root["maxParticles"].asInt(defaultTotal));
     // Without an explicit rate the pool refills as fast as particles die.
-    float fallbackRate = life_ > 0.0f ? float(totalParticles_) / life_ : 0.0f;
-    emissionRate_ = static_cast<float>(root["emissionRate"].asDouble(fallbackRate));
-    int64_t type = root["positionType"].asInt(0);
-    positionType_ = (type >= 0 && type <= 2) ? static_cast<PositionType>(type) : PositionType::Free;
+    const float fallbackRate = s.life > 0.0f ? float(s.totalParticles) / s.life : 0.0f;
+    s.emissionRate = static_cast<float>(root["emissionRate"].asDouble(fallbackRate));
+    const int64_t type = root["positionType"].asInt(0);
+    s.positionType = (type >= 0 && type <= 2) ? static_cast<int>(type) : 0;
     // The picture sits beside the settings file, as the authoring tools write it.
     std::string texture = root["textureFileName"].asString();
     if (!texture.empty() && texture[0] != '/') {
         std::size_t slash = plistPath.rfind('/');
         if (slash != std::string::npos) texture = plistPath.substr(0, slash + 1) + texture;
     }
-    texturePath_ = texture;
+    s.texturePath = std::move(texture);
+    return s;
+}
+
+// Settings files read so far, by full path, until the next director reset: a burst created again
+// (the board makes hundreds in a big combination) neither reads nor parses its file. Files that
+// cannot be read or hold no settings are not kept, so they are tried (and logged) on every create.
+std::map<std::string, ParticleSettings>& settingsByFile() {
+    static auto* files = [] {
+        auto* map = new std::map<std::string, ParticleSettings>();
+        Director::instance().addResetHook([map] { map->clear(); });
+        return map;
+    }();
+    return *files;
+}
+
+}  // namespace
+
+bool ParticleSystem::init(const std::string& plistPath) {
+    if (!Node::init()) return false;
+    auto& files = settingsByFile();
+    const std::string full = FileUtils::fullPathForFilename(plistPath);
+    auto it = files.find(full);
+    if (it == files.end()) {
+        std::optional<ParticleSettings> read = readSettings(plistPath, kDefaultLife, kDefaultTotalParticles);
+        if (!read) return false;
+        it = files.emplace(full, std::move(*read)).first;
+    }
+    const ParticleSettings& s = it->second;
+    sourceFile_ = plistPath;
+    duration_ = s.duration;
+    life_ = s.life;
+    lifeVar_ = s.lifeVar;
+    totalParticles_ = s.totalParticles;
+    emissionRate_ = s.emissionRate;
+    positionType_ = static_cast<PositionType>(s.positionType);
+    texturePath_ = s.texturePath;
     scheduleUpdate();
     return true;
 }

@@ -22,7 +22,8 @@ public:
 
     // Null (with one log line) when the file is missing, is no property list, or has no
     // "duration" (the one key every effect needs). Other keys missing from the file take the
-    // defaults below.
+    // defaults below. Each file is read once until the next director reset; a file that fails is
+    // not kept, so it is tried (and logged) again on every create.
     static ParticleSystem* create(const std::string& plistPath);
     bool init(const std::string& plistPath);
 

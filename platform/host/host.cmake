@@ -81,6 +81,17 @@ function(tilecore_host_attach_tests)
   list(FILTER test_sources EXCLUDE REGEX "/tests/jni/bare/")
   set_property(TARGET tilecore-tests PROPERTY SOURCES ${test_sources})
 
+  # The demo script, judged by its dump of the combination: the stripe and bomb's show is on the
+  # board (the demo tests below judge the rest of the run).
+  set(demo_combination_writable ${CMAKE_BINARY_DIR}/demo-combination-writable)
+  add_test(NAME host.demo_combination
+    COMMAND sh -c "rm -rf '${demo_combination_writable}' && mkdir -p '${demo_combination_writable}' && exec \"$0\" \"$@\""
+      $<TARGET_FILE:tilecore-host> --fast --writable ${demo_combination_writable} --clock 1767225600
+      --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
+  set_tests_properties(host.demo_combination PROPERTIES TIMEOUT 120
+    PASS_REGULAR_EXPRESSION "skeleton=ani/hetishandian/skeleton.json animation=animation"
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|runtime error|Sanitizer")
+
   file(GLOB bare_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/jni/bare/*.cpp)
   add_executable(tilecore-jni-bare-tests ${bare_sources} ${TILECORE_HOST_DIR}/sanitizer_defaults.cpp
     ${CMAKE_SOURCE_DIR}/tests/jni/stand_ins.cpp

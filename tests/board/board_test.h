@@ -223,3 +223,49 @@ inline std::string condition(int code, int count) {
 }
 
 }  // namespace boardtest
+
+namespace boardtest {
+
+// The cells of a level drawn as cell codes, top row first: one token a cell separated by blanks,
+// each token the cell's codes joined by '+' ("13+floor_11" a type-1 bomb on a floor); "." is a
+// cell without piece.
+inline std::vector<Cell> cellsFromTokens(const std::vector<std::string>& picture) {
+    std::vector<Cell> cells;
+    const int rows = static_cast<int>(picture.size());
+    for (int line = 0; line < rows; ++line) {
+        const int r = rows - 1 - line;
+        std::size_t start = 0;
+        int c = 0;
+        const std::string& text = picture[line];
+        while (start < text.size()) {
+            while (start < text.size() && text[start] == ' ') ++start;
+            if (start >= text.size()) break;
+            std::size_t end = text.find(' ', start);
+            if (end == std::string::npos) end = text.size();
+            std::string token = text.substr(start, end - start);
+            if (token == ".") token = "0";
+            for (std::size_t from = 0;;) {
+                const std::size_t plus = token.find('+', from);
+                cells.push_back({token.substr(from, plus - from), c, r});
+                if (plus == std::string::npos) break;
+                from = plus + 1;
+            }
+            ++c;
+            start = end;
+        }
+    }
+    return cells;
+}
+
+// The obstacle hits as text rows, top row first.
+inline std::vector<std::string> hitRows(GameKernel* k) {
+    std::vector<std::string> out;
+    for (int r = k->rows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < k->cols; ++c) line += static_cast<char>('0' + k->obstacleHit[c][r]);
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace boardtest

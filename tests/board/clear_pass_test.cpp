@@ -177,7 +177,7 @@ TEST_F(ClearPassTest, ASpentColourBombScoresNothingAndGoesHalfASecondLater) {
 
 // Until specials fire, a special on a clearing cell goes like a plain piece, so the end of a
 // level that fires the leftover specials always runs out of them.
-TEST_F(ClearPassTest, SpecialsOnClearingCellsUntilTheyFire) {
+TEST_F(ClearPassTest, SpecialsOnClearingCellsFireAndAColourBombWaitsForASettlingPass) {
     GameKernel* k = load("layers");
     ASSERT_NE(k, nullptr);
     k->boxes[1][2]->setSpecial(1);
@@ -185,8 +185,12 @@ TEST_F(ClearPassTest, SpecialsOnClearingCellsUntilTheyFire) {
     k->boxes[3][2]->setSpecial(4);
     mark(k, {{1, 2}, {2, 2}, {3, 2}});
     k->doClear(false);
-    EXPECT_EQ(picture(k)[0], "1...");
-    EXPECT_EQ(k->score, 3 * 20);
+    // The stripe's beam takes the top row's first cell, the bomb's first blast the row below.
+    EXPECT_EQ(picture(k)[0], "..3B");
+    EXPECT_TRUE(k->boxes[2][2]->primed);
+    EXPECT_EQ(k->matchStatus[2][2], 0);
+    EXPECT_EQ(k->boxes[3][2]->special, 4);
+    EXPECT_EQ(k->score, 2 * 200 + 7 * 20);
 }
 
 TEST_F(ClearPassTest, NeighbourHitsMarkBoxPiecesNextToAClearingCell) {

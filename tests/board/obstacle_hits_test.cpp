@@ -165,16 +165,22 @@ TEST_F(ObstacleHitTest, AnOpenHoneyJarPoursOnlyInThePassAfterItsFiringStep) {
     GameKernel* k = loadText(levelWith(kQuietBoard, {{"grass_box_1", 1, 1}}), kPlainLevel);
     ASSERT_NE(k, nullptr);
     eng::RefPtr<Obstacle> jar(k->obstacles[1][1]);
-    k->obstacleHit[1][1] = 3;
+    // A vertical stripe above the jar fires after the scan has passed the jar's cell, so its beam's
+    // hit comes after this pass's firing step.
+    ASSERT_NE(k->boxes[1][2], nullptr);
+    k->boxes[1][2]->setSpecial(2);
+    k->matchStatus[1][2] = 3;
     k->doClear(false);
     EXPECT_EQ(k->obstacles[1][1], jar.get());
+    EXPECT_FALSE(jar->pouring);
     EXPECT_EQ(k->obstacleHit[1][1], 3) << "the hit waits for the next pass";
-    jar->pouring = true;  // what the next pass's firing step does with the waiting hit
     k->doClear(false);
+    EXPECT_TRUE(jar->pouring) << "the next pass's firing step finds the waiting hit";
     EXPECT_EQ(k->obstacles[1][1], nullptr);
     EXPECT_EQ(k->obstacleHit[1][1], 1);
     stepSeconds(0.35);
     EXPECT_EQ(jar->getParent(), nullptr);
+    EXPECT_TRUE(k->grassBg[1][1]) << "the poured jar leaves honey where it stood";
 }
 
 TEST_F(ObstacleHitTest, ACagedClearingCellHitsNoNeighbour) {

@@ -1,5 +1,8 @@
 #include "engine/particle.h"
 
+#include <fstream>
+#include <string>
+
 #include "engine/action.h"
 #include "engine/texture.h"
 #include "support/engine_test.h"
@@ -139,6 +142,28 @@ TEST_F(ParticleTest, RestartRunsTheEffectAgain) {
     EXPECT_DOUBLE_EQ(p->getElapsed(), 0.0);
     stepSeconds(0.25);
     EXPECT_TRUE(p->isActive());
+}
+
+// A file is read once until the director resets: a burst made again takes the settings read
+// the first time, even when the file has changed since; a file that does not read is not kept.
+TEST_F(ParticleTest, ReadsEachSettingsFileOnceUntilAReset) {
+    const std::string path = (writableDir() / "fx.plist").string();
+    auto writeDuration = [&](const char* duration) {
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                            << "<key>duration</key><real>" << duration << "</real></dict></plist>\n";
+    };
+    EXPECT_EQ(ParticleSystem::create(path), nullptr) << "missing";
+    writeDuration("0.5");
+    ParticleSystem* first = ParticleSystem::create(path);
+    ASSERT_NE(first, nullptr) << "a missing file is tried again";
+    writeDuration("2.0");
+    ParticleSystem* again = ParticleSystem::create(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getDuration(), 0.5f);
+    director().reset();
+    ParticleSystem* afterReset = ParticleSystem::create(path);
+    ASSERT_NE(afterReset, nullptr);
+    EXPECT_FLOAT_EQ(afterReset->getDuration(), 2.0f);
 }
 
 TEST_F(ParticleTest, PooledSystemSurvivesOutsideTheTreeAndRunsWhenReAdded) {

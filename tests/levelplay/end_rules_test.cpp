@@ -96,7 +96,7 @@ TEST_F(EndRulesTest, SpecialsLeftAfterTheBonusFireThreeAtATimeFromTheTop) {
     BaseBox* fired[3];
     for (int i = 0; i < 3; ++i) {
         fired[i] = k->boxes[firstPass[i].first][firstPass[i].second];
-        fired[i]->setSpecial(1);
+        fired[i]->setSpecial(2);  // columns apart from the waiting one's
     }
     BaseBox* waiting = k->boxes[2][3];
     waiting->setSpecial(1);

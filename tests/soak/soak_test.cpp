@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kDefaultSeeds = 2;        // each pack level with two seeds: seconds under the sanitizers
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
+// A won level's bonus fires the board's specials a few at a time; on a board full of them (the
+// big obstacles' level) it runs longer than the host's usual wait for a move.
+constexpr double kWatchdogSeconds = 60.0;
 constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
 
 int levelPlays(int defaultPlays) {
@@ -105,6 +108,7 @@ protected:
         runScene(GameScene::createScene());
         host::AutoPlayOptions options;
         options.seed = seed;
+        options.watchdogSeconds = kWatchdogSeconds;
         host::AutoPlayer player(probe, input, [this] { stepFrames(1); }, options);
         LevelPlay play;
         play.outcome = player.waitForInput();
@@ -140,7 +144,7 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
-            << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
+            << where << ": input did not come back within 60 s after move " << play.moves << "\n" << play.state;
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
         EXPECT_NE(play.outcome, host::PlayOutcome::NoSwap)
             << where << ": input came back on a board without a move after move " << play.moves << "\n" << play.state;
