@@ -1,9 +1,11 @@
-// Numbers of level play: the display, the targets panel, target flights and the end rules.
+// Numbers of level play: the display, the targets panel, target flights, the end rules and the
+// popups after a level.
 // Positions are design points of the 720 x 1280 layout.
 #pragma once
 
 #include <cstdint>
 
+#include "app/SettingsKeys.h"
 #include "engine/geometry.h"
 
 namespace levelplay {
@@ -136,5 +138,109 @@ inline constexpr float kWinStepSeconds = 0.2f;
 inline constexpr float kBonusStartSeconds = 0.6f;
 inline constexpr int kSpecialsPerPass = 3;
 inline constexpr uint8_t kDimOpacity = 100;
+
+// Popups after a level: frames of their layouts' timelines (60 a second).
+inline constexpr int kLoseOpenFrom = 0, kLoseOpenTo = 55;
+inline constexpr int kLoseCloseFrom = 70, kLoseCloseTo = 90;
+inline constexpr int kLifeOpenFrom = 0, kLifeOpenTo = 50;
+inline constexpr int kWinOpenFrom = 0, kWinOpenTo = 75;
+inline constexpr int kWinCloseFrom = 95, kWinCloseTo = 125;
+inline constexpr int kRateOpenFrom = 0, kRateOpenTo = 40;
+inline constexpr int kRateCloseFrom = 55, kRateCloseTo = 75;
+inline constexpr const char* kCloseKey = "close";
+
+// Popup placement.
+inline constexpr int kZShop = 500;             // the booster shop and the lives popup over a popup
+inline constexpr int kShopTag = 10002;
+inline constexpr int kZMessage = 2;            // the "ADs is loading......" holder on a panel
+inline constexpr float kMessageBelow = 150.0f; // points below the button that offered the video
+inline constexpr float kMessageX = 360.0f;     // the lose popup's holder stands at this x
+inline constexpr uint8_t kWinDimOpacity = 100; // the win popup's own backdrop, of 255
+
+// Lives.
+inline constexpr int kFullLives = 5;           // what a purchase sets
+inline constexpr int kLivesPrice = 270;        // coins
+inline constexpr int kDailyLifeVideos = 3;
+inline constexpr settings::IntKey kLifeVideoNum{"Life_Video_Num", kDailyLifeVideos};
+inline constexpr const char* kLifeVideoLastDate = "Life_Video_Last_Date";
+inline constexpr float kGlowTurnSeconds = 3.0f;   // "guang" turns -360 degrees in this time
+inline constexpr float kHideDelaySeconds = 0.01f;
+
+// Reward shows.
+inline constexpr uint8_t kRewardDimOpacity = 150;
+inline constexpr float kRewardDimSeconds = 2.1f;
+inline constexpr float kRewardFadeSeconds = 0.2f;
+inline constexpr float kPrizeStartScale = 0.2f;
+inline constexpr float kPrizeGrowSeconds = 0.3f;
+inline constexpr float kPrizeFadeSeconds = 0.3f;
+inline constexpr float kLifePrizeHoldSeconds = 2.0f;
+inline constexpr float kWinPrizeHoldSeconds = 0.8f;
+inline constexpr float kPrizePictureScale = 0.4f;
+inline constexpr float kPrizePeakScale = 1.2f, kPrizePeakSeconds = 0.2f;  // the picture's pop-in
+inline constexpr int kZRewardDim = 20, kZPrize = 21, kZPrizeLabel = 25, kZCoinBurst = 20;
+inline constexpr int kBurstCoins = 20;
+inline constexpr float kBurstCoinGapSeconds = 0.03f;
+inline constexpr float kBurstJumpSeconds = 1.0f;
+inline constexpr float kBurstJumpHeight = 250.0f;
+inline constexpr int kBurstSpread = 700;        // points; coins land up to 350 either side
+inline constexpr float kBurstFadeAfterSeconds = 0.8f;
+inline constexpr const char* kPrizeFont = "fonts/shuzilbtn.fnt";
+
+// Lose popup.
+inline constexpr int kBoosterUnlockLevels[3] = {11, 18, 23};  // by OutToolSlot
+inline constexpr settings::BoolKey kOutToolGrade[3] = {
+    {"out_tool_grade_1", false}, {"out_tool_grade_2", false}, {"out_tool_grade_3", false}};
+inline constexpr float kLockLabelY = 30.0f;
+inline constexpr float kLockFontSize = 32.0f;
+inline const eng::Color4B kLockOutline{162, 41, 47, 255};
+inline constexpr int kLockOutlineWidth = 2;
+inline constexpr float kSlotPressScale = 1.1f;
+inline constexpr float kBoughtPulseScale = 1.3f;
+inline constexpr float kBoughtPulseSeconds = 0.2f;
+inline constexpr float kCountScaleTens = 0.94f;     // counts 10 to 99
+inline constexpr float kCountScaleHundreds = 0.83f; // counts of 100 or more
+inline constexpr int kLoseInterstitialFromLevel = 10;
+inline constexpr int kZVideoDress = 100;
+inline constexpr float kDressPopSeconds = 0.8f;
+inline constexpr float kDressWaitSeconds = 0.8f;
+inline constexpr float kDressElasticPeriod = 0.3f;
+inline constexpr float kDressSmallScale = 0.7f;
+inline constexpr float kWobbleScale = 1.05f;
+inline constexpr float kWobbleScaleSeconds = 0.2f;
+inline constexpr float kWobbleTurnSeconds = 0.15f;
+inline constexpr float kWobbleRestSeconds = 1.0f;
+
+// Win popup and its recording.
+inline constexpr int kRegularTrack = 0;
+inline constexpr int kChampionTrack = 2;
+inline constexpr int kLastRegularLevel = 1890;
+inline constexpr int kStreakFromLevel = 50;     // regular levels above this grow the streak
+inline constexpr int kStarsFromLevel = 4;       // levels 1 to 3 add no stars
+inline constexpr int kStraightOnToLevel = 3;    // a win of levels 1 to 3 goes straight on
+inline constexpr int kChampionRenewEvery = 20;
+inline constexpr int kStageBlock = 94;          // levels per block of the champion stage list
+inline constexpr settings::StringKey kStageLevelPlist{"Stage_level_plist", ""};
+inline constexpr int kQuestLastCount = 9;       // the completed-levels quest counts up to 10
+inline constexpr int kQuestFromLevel = 26;
+inline constexpr int kChapterEnds[] = {20, 40, 60, 80, 100, 150, 200, 250, 300};
+inline constexpr float kWinGuardSeconds = 1.2f; // close and next wait for the opening
+inline constexpr eng::Vec2 kWinStarPos{355.0f, 800.0f};
+inline constexpr eng::Size kBonusButtonSize{480.0f, 240.0f};
+inline constexpr eng::Vec2 kBonusSkeletonPos{240.0f, 100.0f};
+inline constexpr eng::Vec2 kBonusPicturePos{45.0f, 95.0f};
+inline constexpr int kBonusStar = 0, kBonusTool = 1, kBonusCoins = 2;
+inline constexpr float kStarBonusSeconds = 1.0f;
+inline constexpr float kToolShowDelay = 0.3f;
+inline constexpr int kZBonusPrize = 20, kZBonusPicture = 21;
+inline constexpr float kToolPeakScale = 1.5f, kToolSettleScale = 1.3f, kToolFlyScale = 0.6f;
+inline constexpr float kToolPeakSeconds = 0.1f, kToolSettleSeconds = 0.2f, kToolHoldSeconds = 0.5f;
+inline constexpr float kToolJumpSeconds = 0.3f, kToolJumpHeight = 30.0f;
+inline constexpr float kNextPulseScale = 0.7f, kNextPulseSeconds = 0.1f;
+inline constexpr float kCoinHoldSeconds = 1.1f;
+inline constexpr float kCoinEndScale = 0.8f, kCoinEndSeconds = 0.1f;
+
+// Rating prompt.
+inline constexpr int kRateFromLevel = 20;       // levels of 20 or more ...
+inline constexpr int kRateEvery = 10;           // ... that are a multiple of 10
 
 }  // namespace levelplay

@@ -2,30 +2,367 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "app/AudioUtils.h"
+#include "app/DataManager.h"
 #include "app/GameScene.h"
+#include "app/JumpScene.h"
+#include "app/LifeSystem.h"
+#include "app/MyUtils.h"
+#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
+#include "app/SpinAnimation.h"
+#include "arena/Carnival.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/easing.h"
+#include "engine/event_dispatcher.h"
+#include "engine/label.h"
+#include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "engine/touch_listener.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
+#include "levelplay/LifeLayer.h"
+#include "levelplay/PropLayer.h"
+
+using namespace levelplay;
+
+namespace {
+
+constexpr const char* kPanelName = "bg_1";
+constexpr const char* kSlotBackgrounds[LoseLayer::kSlots] = {"diban_1", "diban_2", "diban_3"};
+constexpr const char* kSlotButtons[LoseLayer::kSlots] = {"Button_tool1", "Button_tool2", "Button_tool3"};
+constexpr const char* kSlotMarks[LoseLayer::kSlots] = {"lan_1", "lan_2", "lan_3"};
+constexpr const char* kSlotCounts[LoseLayer::kSlots] = {"Text_1_1", "Text_1_0", "Text_1"};
+constexpr const char* kLockedPicture = "play/suo.png";
+constexpr const char* kPlusPicture = "main/btn/add.png";
+constexpr const char* kTickPicture = "play/gouqi.png";
+constexpr const char* kSelectedBackground = "play/tool_bg2.png";
+constexpr const char* kPlainBackground = "play/tool_bg1.png";
+constexpr const char* kLockLabelName = "label_level";
+constexpr const char* kFreeBoosterSkeleton = "freebooster";
+
+// The life a loss or a retry spends; a count already at 0 stays there.
+void spendLife() {
+    const int lives = settings::get(settings::kLife);
+    settings::set(settings::kLife, std::max(0, lives - 1));
+    eng::log("LoseLayer: lives %d -> %d", lives, std::max(0, lives - 1));
+}
+
+bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
+
+void switchTo(eng::Scene* (*createScene)()) {
+    JumpScene::leaveUi(eng::CallFunc::create([createScene] { eng::Director::instance().replaceScene(createScene()); }));
+}
+
+// Sets the picture of an image, a sprite or a button (normal and pressed), whichever the node is.
+void setPicture(eng::Node* node, const char* picture) {
+    if (auto* image = dynamic_cast<eng::ui::ImageView*>(node)) image->loadTexture(picture);
+    else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(picture);
+    else if (auto* button = dynamic_cast<eng::ui::Button*>(node)) button->loadTextures(picture, picture);
+}
+
+}  // namespace
 
 LoseLayer* LoseLayer::create() { return eng::make<LoseLayer>(); }
 
 bool LoseLayer::init() {
     if (!BaseLayer::init()) return false;
-    // The retry video of this popup reports here; its reward joins it with level play.
-    eng::NotificationCenter::instance().add(this, [](eng::Object*) {}, SDKUtil::kVideoCallbackNotification);
-    if (GameScene::g_sceneType == 0 && settings::get(settings::kIsTimeOne))
-        settings::set(settings::kLife, settings::get(settings::kLife) - 1);
-    settings::set(settings::kLianshengLevel, 0);
-    settings::set(settings::kLianshengNowLevel, 0);
-    if (!settings::get(settings::kIsRankModel)) SDKUtil::getInstance()->failLevel(LevelScene::curLevel);
+    setCascadeOpacityEnabled(true);
+    levelpopup::observeVideo(this, kRetryVideo, [this] { videoResult(); });
+    if (livesCounted() && GameScene::g_sceneType == 0) {
+        spendLife();
+        settings::set(settings::kLianshengLevel, 0);
+        settings::set(settings::kLianshengNowLevel, 0);
+        SDKUtil::getInstance()->dataPoint("LoseLevel_Tap");
+        if (!settings::get(settings::kIsRankModel)) SDKUtil::getInstance()->failLevel(LevelScene::curLevel);
+    }
     std::fill(std::begin(LevelScene::g_bringBoots), std::end(LevelScene::g_bringBoots), false);
+    tipHolder = nullptr;
+    closing = false;
     AudioUtils::playLoseMusic();
-    levelpopup::addLayout(this, kLayout);
+    initUi();
+    initTool();
     return true;
 }
 
 LoseLayer::~LoseLayer() { eng::NotificationCenter::instance().removeAll(this); }
+
+void LoseLayer::initUi() {
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
+    if (!layout) return;
+    root = layout.root;
+    timeline = layout.timeline;
+    MyUtils::popLayer(root);
+    levelpopup::playFrames(timeline, kLoseOpenFrom, kLoseOpenTo);
+    panel = root->getChildByName(kPanelName);
+    if (!panel) {
+        eng::log("LoseLayer: %s has no %s", kLayout, kPanelName);
+        return;
+    }
+    closeButton = panel->getChildByName<eng::ui::Button>("Button_2");
+    retryButton = panel->getChildByName<eng::ui::Button>("Button_1");
+    videoButton = panel->getChildByName<eng::ui::Button>("Button_1_0");
+    levelpopup::onTap(closeButton, BaseLayer::TouchCallBack, [this] { close(); });
+    levelpopup::onTap(retryButton, BaseLayer::TouchCallBack, [this] { retry(); });
+    levelpopup::onTap(videoButton, MyUtils::TouchCallBack2, [this] { videoRetry(); });
+
+    if (videoButton) {
+        eng::Size size = videoButton->getContentSize();
+        if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kFreeBoosterSkeleton)) {
+            eng::SkeletonAnimation* dress = eng::SkeletonAnimation::createWithData(data);
+            dress->setAnchorPoint({0.5f, 0.5f});
+            dress->setPosition(size.width / 2, size.height / 2);
+            dress->setAnimation(0, "play", true);
+            videoButton->addChild(dress);
+        }
+        if (eng::Node* board = videoButton->getChildByName("daojulanbanzi")) board->setLocalZOrder(kZVideoDress);
+        if (auto* show = videoButton->getChildByName<eng::Sprite>("zhanshi")) {
+            show->setLocalZOrder(kZVideoDress);
+            auto pop = [] {
+                return eng::EaseElasticOut::create(eng::ScaleTo::create(kDressPopSeconds, 1.0f), kDressElasticPeriod);
+            };
+            auto picture = [show](const char* path) {
+                return eng::CallFunc::create([show, path] {
+                    show->setTexture(path);
+                    show->setScale(kDressSmallScale);
+                });
+            };
+            show->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                pop(), eng::DelayTime::create(kDressWaitSeconds), picture("play/shenshuxiao.png"), pop(),
+                eng::DelayTime::create(kDressWaitSeconds), picture("play/zhadan.png"))));
+        }
+        videoButton->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(kWobbleScaleSeconds, kWobbleScale), eng::RotateTo::create(kWobbleTurnSeconds, 3.0f),
+            eng::RotateTo::create(kWobbleTurnSeconds, -2.0f), eng::RotateTo::create(kWobbleTurnSeconds, 0.0f),
+            eng::ScaleTo::create(kWobbleScaleSeconds, 1.0f), eng::DelayTime::create(kWobbleRestSeconds))));
+    }
+
+    const bool champion = settings::get(settings::kIsRankModel);
+    std::string title = levelpopup::levelTitle(LevelScene::curLevel);
+    if (GameScene::g_sceneType == 1) {
+        setPicture(panel, "hard/play/diban.png");
+        setPicture(panel->getChildByName("dachao_14"), "hard/play/dachao.png");
+        if (eng::Node* frame = panel->getChildByName("tankuang1")) {
+            setPicture(frame, "hard/play/kuang11.png");
+            setPicture(frame->getChildByName("dachao_13"), "hard/play/dikuang.png");
+        }
+        title = levelpopup::levelTitle(Carnival::g_curLevel);
+    } else if (champion) {
+        setPicture(panel, "main/kuang/bg4.png");
+        setPicture(panel->getChildByName("tankuang1"), "main/kuang/tankuang2.png");
+        if (retryButton) {
+            setPicture(retryButton->getChildByName("play_2"), "champion/Retry.png");
+            retryButton->loadTextures("champion/anniu.png", "champion/anniu.png");
+        }
+        title = levelpopup::rankTitle(DataManager::getInstance()->getMaxLv(kChampionTrack));
+    }
+    if (auto* text = panel->getChildByName<eng::ui::Text>("Text_2_0")) text->setString(title);
+
+    if (LevelScene::curLevel >= kLoseInterstitialFromLevel) {
+        SDKUtil::getInstance()->addInterstitialEvent(kLevelLostInterstitial);
+        SDKUtil::getInstance()->FirebaselogEvent("sreen_ad_lose", "", "", "");
+    }
+}
+
+bool LoseLayer::slotUnlocked(int index) const { return settings::get(kOutToolGrade[index]); }
+
+void LoseLayer::initTool() {
+    std::fill(std::begin(selected), std::end(selected), false);
+    PropSystem* wallet = PropSystem::getInstance();
+    boosterCounts[0] = wallet->outTool1;
+    boosterCounts[1] = wallet->outTool2;
+    boosterCounts[2] = wallet->outTool3;
+    if (!panel) return;
+    for (int i = 0; i < kSlots; ++i) {
+        slotBackground[i] = panel->getChildByName(kSlotBackgrounds[i]);
+        slotButton[i] = panel->getChildByName<eng::ui::Button>(kSlotButtons[i]);
+        slotMark[i] = panel->getChildByName(kSlotMarks[i]);
+        slotCount[i] = panel->getChildByName<eng::ui::Text>(kSlotCounts[i]);
+        if (slotMark[i]) slotMark[i]->setVisible(false);
+        if (slotCount[i]) slotCount[i]->setString(std::to_string(boosterCounts[i]));
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        if (!slotUnlocked(i)) {
+            setPicture(slotBackground[i], kLockedPicture);
+            for (eng::Node* n : {static_cast<eng::Node*>(slotButton[i]), slotMark[i], static_cast<eng::Node*>(slotCount[i])})
+                if (n) n->setVisible(false);
+            if (slotBackground[i]) {
+                eng::Label* lock = eng::Label::createWithTTF("Lv." + std::to_string(kBoosterUnlockLevels[i]), kFont,
+                                                             kLockFontSize);
+                lock->enableOutline(kLockOutline, kLockOutlineWidth);
+                lock->setName(kLockLabelName);
+                lock->setPosition(slotBackground[i]->getContentSize().width / 2, kLockLabelY);
+                slotBackground[i]->addChild(lock);
+            }
+        }
+        if (boosterCounts[i] == 0) {
+            if (slotCount[i]) slotCount[i]->setVisible(false);
+            if (slotMark[i]) {
+                slotMark[i]->setVisible(true);
+                setPicture(slotMark[i], kPlusPicture);
+            }
+        } else if (slotCount[i] && boosterCounts[i] >= 100) {
+            slotCount[i]->setScaleX(kCountScaleHundreds);
+        } else if (slotCount[i] && boosterCounts[i] >= 10) {
+            slotCount[i]->setScaleX(kCountScaleTens);
+        }
+        levelpopup::onTap(slotButton[i], BaseLayer::TouchCallBack2, [this, i] { tapSlot(i, true); });
+    }
+
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onBegan = [this](const eng::Touch& touch) {
+        touchedSlot = slotAt(panel->convertToNodeSpace(touch.location));
+        if (touchedSlot < 0 || !slotUnlocked(touchedSlot)) {
+            touchedSlot = -1;
+            return false;
+        }
+        AudioUtils::playClickSound();
+        if (slotButton[touchedSlot]) slotButton[touchedSlot]->setScale(kSlotPressScale);
+        return true;
+    };
+    listener->onEnded = [this](const eng::Touch& touch) {
+        for (eng::ui::Button* button : slotButton)
+            if (button) button->setScale(1.0f);
+        int claimed = touchedSlot;
+        touchedSlot = -1;
+        if (claimed >= 0 && slotAt(panel->convertToNodeSpace(touch.location)) == claimed) tapSlot(claimed, false);
+    };
+    listener->onCancelled = [this](const eng::Touch&) {
+        for (eng::ui::Button* button : slotButton)
+            if (button) button->setScale(1.0f);
+        touchedSlot = -1;
+    };
+    eng::Director::instance().getEventDispatcher().addListener(listener, panel);
+}
+
+int LoseLayer::slotAt(const eng::Vec2& point) const {
+    for (int i = 0; i < kSlots; ++i)
+        for (eng::Node* n : {slotBackground[i], slotMark[i]})
+            if (n && n->getBoundingBox().containsPoint(point)) return i;
+    return -1;
+}
+
+void LoseLayer::tapSlot(int index, bool fromButton) {
+    if (boosterCounts[index] < 1) {
+        eng::log("tan kuang!!");
+        openShop(index, fromButton);
+        return;
+    }
+    showSelected(index, !selected[index]);
+}
+
+void LoseLayer::showSelected(int index, bool on) {
+    selected[index] = on;
+    if (slotCount[index]) slotCount[index]->setVisible(!on);
+    if (slotMark[index]) {
+        slotMark[index]->setVisible(on);
+        if (on) setPicture(slotMark[index], kTickPicture);
+    }
+    setPicture(slotBackground[index], on ? kSelectedBackground : kPlainBackground);
+    LevelScene::g_bringBoots[index] = on;
+}
+
+void LoseLayer::openShop(int index, bool fromButton) {
+    PropLayer* shop = PropLayer::create();
+    if (!shop) return;
+    eng::Node* parent = fromButton ? static_cast<eng::Node*>(GameScene::myGameScene) : this;
+    if (!parent) parent = this;
+    if (fromButton && parent != this) parent->addChild(shop, kZShop, kShopTag);
+    else addChild(shop, kZShop);
+    shop->setTools(index, [this](int bought) { buyToolCallback(bought); });
+}
+
+void LoseLayer::buyToolCallback(int index) {
+    eng::log("buy tool success : %d", index);
+    if (index < 0 || index >= kSlots) return;
+    PropSystem* wallet = PropSystem::getInstance();
+    boosterCounts[0] = wallet->outTool1;
+    boosterCounts[1] = wallet->outTool2;
+    boosterCounts[2] = wallet->outTool3;
+    if (slotCount[index]) {
+        slotCount[index]->setString(std::to_string(boosterCounts[index]));
+        slotCount[index]->setVisible(true);
+    }
+    if (slotMark[index]) slotMark[index]->setVisible(false);
+    if (slotButton[index])
+        slotButton[index]->runAction(eng::Sequence::create(eng::ScaleTo::create(kBoughtPulseSeconds, kBoughtPulseScale),
+                                                           eng::ScaleTo::create(kBoughtPulseSeconds, 1.0f)));
+    showSelected(index, true);
+}
+
+bool LoseLayer::beginLeaving() {
+    if (leaving) return false;
+    leaving = true;
+    levelpopup::disable({closeButton, retryButton, videoButton});
+    return true;
+}
+
+void LoseLayer::retry() {
+    if (leaving) return;
+    if (livesCounted() && settings::get(settings::kLife) < 1) {
+        openLives();
+        return;
+    }
+    beginLeaving();
+    if (!livesCounted()) {
+        switchTo(&GameScene::createScene);
+        return;
+    }
+    spendLife();
+    switchTo(&GameScene::createScene);
+    SDKUtil::getInstance()->addUserEvent("bonus", "fail_retry");
+}
+
+void LoseLayer::openLives() {
+    eng::Node* parent = GameScene::myGameScene ? static_cast<eng::Node*>(GameScene::myGameScene) : this;
+    if (LifeLayer* lives = LifeLayer::create()) parent->addChild(lives, kZShop);
+}
+
+void LoseLayer::videoRetry() {
+    if (leaving) return;
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (!sdk->hasVideo()) {
+        levelpopup::showLoadingMessage(tipHolder, panel, kMessageX, videoButton);
+        return;
+    }
+    if (livesCounted() && settings::get(settings::kLife) < 1) {
+        openLives();
+        return;
+    }
+    sdk->addUserEvent("bonus", "lose_retry_ad_click");
+    sdk->FirebaselogEvent("game_lose_retry_click", "", "", "");
+    sdk->playVideo(this, nullptr, kRetryVideo);
+}
+
+void LoseLayer::videoResult(eng::Object*) {
+    if (SDKUtil::getInstance()->videoType == kRetryVideo) videoResult();
+}
+
+void LoseLayer::videoResult() {
+    if (!beginLeaving()) return;
+    if (livesCounted()) spendLife();
+    switchTo(&GameScene::createScene);
+    LevelScene::freeBoots = 1;
+    SDKUtil::getInstance()->addUserEvent("bonus", "lose_retry_ad_get");
+    SDKUtil::getInstance()->FirebaselogEvent("game_lose_retry_get", "", "", "");
+}
+
+void LoseLayer::close() {
+    if (closing || !beginLeaving()) return;
+    closing = true;
+    levelpopup::playClosing(timeline, kLoseCloseFrom, kLoseCloseTo, [] {
+        switchTo(&LevelScene::createScene);
+        SDKUtil::getInstance()->addUserEvent("bonus", "fail_close");
+    });
+}

@@ -1,16 +1,79 @@
-// The level-failed popup, shown over the board at z-order 100. Its creation settles the loss: a
-// life is spent in a normal level unless unlimited lives run, the win streak ends, the failure is
-// reported (not in champion mode), the chosen boosters are dropped and the lose music plays.
+// The level-failed popup, shown over the board at z-order 100. Its creation settles the loss in
+// a regular or champion level while lives are counted: a life is spent (never below 0), the win
+// streak ends, the failure is reported (not in champion mode). It drops the chosen boosters,
+// plays the lose music and offers close (the hub), retry (one more life) and a video retry that
+// starts the level with free boosters; below them the player picks pre-level boosters for the
+// retry and buys missing ones in the booster shop.
+//
+// Decided here:
+// - The first tap that leaves (retry, the granted video retry, close) switches all three buttons
+//   off, so a second tap under the 0.7 s cover takes no second life and starts no second switch.
+//   Taps that only open the lives popup or ask for a video leave them on.
+// - A touch through the panel acts on release only on the slot that claimed it, and only while
+//   the point is still inside it, so a release over a locked slot does nothing.
 #pragma once
 
 #include "app/BaseLayer.h"
 
+namespace eng {
+class Object;
+class Timeline;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace eng
+
 class LoseLayer : public BaseLayer {
 public:
     static constexpr const char* kLayout = "csb/lose_layer.csb";
+    static constexpr int kSlots = 3;  // OutToolSlot 0..2
 
     static LoseLayer* create();
     bool init() override;
     ~LoseLayer() override;
     const char* kindName() const override { return "LoseLayer"; }
+
+    void initUi();
+    void initTool();
+    // "VideoCallback": acts only for the retry video.
+    void videoResult(eng::Object* sender);
+    void videoResult();
+    // The booster shop bought booster `index` (OutToolSlot).
+    void buyToolCallback(int index);
+
+    bool isSelected(int slot) const { return selected[slot]; }
+    eng::Node* getPanel() const { return panel; }
+
+private:
+    // Slot tap; `fromButton` tells the booster button from a touch through the panel.
+    void tapSlot(int index, bool fromButton);
+    void showSelected(int index, bool on);
+    void openShop(int index, bool fromButton);
+    // The lives popup over the level, the lose popup staying below it.
+    void openLives();
+    void retry();
+    void videoRetry();
+    void close();
+    // True for the first leaving tap only; switches the three buttons off.
+    bool beginLeaving();
+    bool slotUnlocked(int index) const;
+    int slotAt(const eng::Vec2& panelPoint) const;
+
+    eng::Node* root = nullptr;
+    eng::Timeline* timeline = nullptr;
+    eng::Node* panel = nullptr;
+    eng::ui::Button* closeButton = nullptr;
+    eng::ui::Button* retryButton = nullptr;
+    eng::ui::Button* videoButton = nullptr;
+    bool closing = false;
+    bool leaving = false;
+    int boosterCounts[kSlots] = {};
+    bool selected[kSlots] = {};
+    eng::Node* slotBackground[kSlots] = {};
+    eng::ui::Button* slotButton[kSlots] = {};
+    eng::Node* slotMark[kSlots] = {};
+    eng::ui::Text* slotCount[kSlots] = {};
+    int touchedSlot = -1;  // the slot a touch through the panel claimed
+    eng::Node* tipHolder = nullptr;
 };

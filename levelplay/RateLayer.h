@@ -1,20 +1,22 @@
-// The rating prompt, added to the running scene at z-order 100 at the end of some won levels.
-// Any button plays the closing frames and, at their end, shows the win popup with the stored
-// stars and score on the level scene; the rating button also opens the store's rating page.
+// The rating prompt, added to the running scene at z-order 100 in place of the win popup at the
+// end of some won levels. Each of its three buttons plays the closing frames and, at their end,
+// shows the win popup with the stored stars and score on the level scene, which records the win
+// then; "Button_1" also opens the store's rating page and keeps the prompt away for good,
+// "Button_2" switches all three buttons off first, "Button_3" only closes.
 #pragma once
 
 #include "app/BaseLayer.h"
 
 namespace eng {
 class Timeline;
+namespace ui {
+class Button;
 }
+}  // namespace eng
 
 class RateLayer : public BaseLayer {
 public:
     static constexpr const char* kLayout = "csb/rate_layer.csb";
-    static constexpr int kCloseFrom = 55;
-    static constexpr int kCloseTo = 75;
-    static constexpr int kWinZOrder = 100;
 
     static RateLayer* create();
     bool init() override;
@@ -26,9 +28,10 @@ public:
     int getScore() const { return score; }
 
 private:
-    void close(bool rate);
+    void close();
 
     eng::Timeline* timeline = nullptr;
+    eng::ui::Button* buttons[3] = {};
     bool closing = false;
     int stars = 0;
     int score = 0;

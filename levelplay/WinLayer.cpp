@@ -1,19 +1,55 @@
 #include "levelplay/WinLayer.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
+#include "app/AudioUtils.h"
 #include "app/DataManager.h"
+#include "app/GameScene.h"
+#include "app/JumpScene.h"
+#include "app/MyUtils.h"
+#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
-#include "engine/ui_layout.h"
+#include "app/SpinAnimation.h"
+#include "engine/actions.h"
+#include "engine/armature.h"
+#include "engine/color_layer.h"
+#include "engine/director.h"
+#include "engine/easing.h"
+#include "engine/event_dispatcher.h"
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "engine/touch_listener.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
+
+using namespace levelplay;
 
 namespace {
 
-constexpr int kRegularTrack = 0;
-constexpr int kChampionTrack = 2;
+constexpr const char* kPanelName = "bg_win";
+constexpr const char* kBonusPictureName = "sp_jinbi";
+constexpr const char* kEmptyBox = "kongxiangzi";
+constexpr const char* kPrizeSound = "music/get_prop.mp3";
+constexpr const char* kStarMovements[] = {"1xingxign", "2xingxign", "3xingxign"};
+constexpr const char* kStarSounds[] = {"music/popup_star1.mp3", "music/popup_star2.mp3", "music/popup_star3.mp3"};
+constexpr const char* kClickEvents[] = {"game_win_star_click", "game_win_prop_click", "game_win_coin_click"};
+constexpr const char* kClickUserEvents[] = {"win_star_ad_click", "win_prop_ad_click", "win_coin_ad_click"};
+constexpr const char* kGetEvents[] = {"win_star_ad_get", "win_prop_ad_get", "win_coin_ad_get"};
+
+void playStars(eng::Armature* animation, int stars) {
+    if (!animation || stars < 1 || stars > 3) return;
+    animation->play(kStarMovements[stars - 1]);
+    AudioUtils::playSound(kStarSounds[stars - 1]);
+}
 
 }  // namespace
 
@@ -21,28 +57,251 @@ WinLayer* WinLayer::create() { return eng::make<WinLayer>(); }
 
 bool WinLayer::init() {
     if (!BaseLayer::init()) return false;
-    root = levelpopup::addLayout(this, kLayout).root;
+    LevelScene::rewarding = true;
+    if (dimLayer) dimLayer->setOpacity(kWinDimOpacity);
+    AudioUtils::playWinMusic();
+    coinAmount = levelpopup::drawBonusCoins();
+    toolNumber = levelpopup::drawBonusTool();
+    champion = settings::get(settings::kIsRankModel);
+
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
+    root = layout.root;
+    timeline = layout.timeline;
+    levelpopup::playFrames(timeline, kWinOpenFrom, kWinOpenTo);
+    panel = root ? root->getChildByName(kPanelName) : nullptr;
+    if (root && !panel) eng::log("WinLayer: %s has no %s", kLayout, kPanelName);
+    if (panel) {
+        if (champion)
+            if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture("main/kuang/bg6.png");
+        if (eng::Node* sparkle = panel->getChildByName("Particle_5")) sparkle->setLocalZOrder(kZPopup);
+        closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
+        nextButton = panel->getChildByName<eng::ui::Button>("Button_next");
+        bonusButton = panel->getChildByName<eng::ui::Button>("Button_5");
+    }
+    levelpopup::onTap(closeButton, [this] { leaveTap(); });
+    levelpopup::onTap(nextButton, [this] { leaveTap(); });
+
+    DataManager* data = DataManager::getInstance();
+    level = data->getMaxLv(champion ? kChampionTrack : kRegularTrack);
+    if (!champion) SDKUtil::getInstance()->finishLevel(LevelScene::curLevel);
+
+    if (root) {
+        eng::TouchListener* swallow = eng::TouchListener::create();
+        swallow->setSwallowTouches(true);
+        swallow->onBegan = [](const eng::Touch&) { return true; };
+        eng::Director::instance().getEventDispatcher().addListener(swallow, root);
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(kWinGuardSeconds),
+                                    eng::CallFunc::create([] { LevelScene::rewarding = false; })));
+    levelpopup::observeVideo(this, kWinBonusVideo, [this] { videoResult(); });
     return true;
 }
 
-void WinLayer::setData(int stars, int score) {
-    if (root) {
-        if (auto* text = dynamic_cast<eng::ui::Text*>(eng::ui::findChildByPath(root, {"bg", "Text_score"})))
-            text->setString(std::to_string(score));
-        if (auto* text = dynamic_cast<eng::ui::Text*>(eng::ui::findChildByPath(root, {"bg", "Text_star"})))
-            text->setString(std::to_string(stars));
-    }
-    bool champion = settings::get(settings::kIsRankModel);
-    if (LevelScene::curLevel > kStreakFromLevel || champion)
-        settings::set(settings::kLianshengLevel, settings::get(settings::kLianshengLevel) + 1);
+WinLayer::~WinLayer() { eng::NotificationCenter::instance().removeAll(this); }
 
-    DataManager* data = DataManager::getInstance();
-    if (champion) {
-        data->setMaxLv(kChampionTrack, data->getMaxLv(kChampionTrack) + 1);
-    } else {
-        if (LevelScene::curLevel >= data->getMaxLv(kRegularTrack)) data->setMaxLv(kRegularTrack, LevelScene::curLevel + 1);
-        data->setMaxStar(data->getMaxStar() + stars);
+void WinLayer::setData(int s, int score) {
+    stars = s;
+    if (panel) {
+        if (auto* title = panel->getChildByName<eng::ui::Text>("Text_2_0"))
+            title->setString(champion ? levelpopup::rankTitle(level) : levelpopup::levelTitle(level));
+        if (champion && nextButton) nextButton->loadTextures("champion/anniu.png", "champion/anniu.png");
+        if (eng::Node* box = panel->getChildByName("score"))
+            if (auto* text = box->getChildByName<eng::ui::Text>("Text_1_0")) text->setString(std::to_string(score));
     }
-    data->setCompleteLevel(data->getCompleteLevel() + 1);
+    record();
+    if (panel) {
+        starAnimation = eng::Armature::create("winstar");
+        if (starAnimation) {
+            starAnimation->setPosition(kWinStarPos);
+            panel->addChild(starAnimation);
+            playStars(starAnimation, stars);
+        }
+    }
+    hasVideo(0);
+}
+
+void WinLayer::record() {
+    DataManager* data = DataManager::getInstance();
+    if (level > kStreakFromLevel || champion)
+        settings::set(settings::kLianshengLevel, settings::get(settings::kLianshengLevel) + 1);
+    const std::string next = std::to_string(level + 1);
+    if (champion) {
+        data->setMaxLv(kChampionTrack, level + 1);
+        SDKUtil::getInstance()->addUserEvent("Champion", next.c_str());
+        LevelScene::addstar = stars;
+        data->setMaxStar(data->getMaxStar() + stars);
+        if ((data->getMaxLv(kChampionTrack) - 1) % kChampionRenewEvery == 0) levelpopup::renewStageList();
+    } else {
+        if (level > kLastRegularLevel) {
+            levelpopup::renewStageList();
+        } else {
+            data->setMaxLv(kRegularTrack, level + 1);
+            SDKUtil::getInstance()->addUserEvent("LEVEL", next.c_str());
+        }
+        if (level >= kStarsFromLevel) {
+            LevelScene::addstar = stars;
+            data->setMaxStar(data->getMaxStar() + stars);
+        }
+    }
+    if (data->getCompleteLevel() <= kQuestLastCount && data->getMaxLv(kRegularTrack) >= kQuestFromLevel)
+        data->setCompleteLevel(data->getCompleteLevel() + 1);
+    data->saveData(true);
     SDKUtil::getInstance()->firebaseSaveDate();
+}
+
+bool WinLayer::hasVideo(int) {
+    eng::log(" WinLayer::hasVideo");
+    if (!bonusButton) return true;
+    levelpopup::onTap(bonusButton, [this] { tapBonus(); });
+    bonusButton->setContentSize(kBonusButtonSize);
+    if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData("winbtn")) {
+        bonusSkeleton = eng::SkeletonAnimation::createWithData(data);
+        bonusSkeleton->setPosition(kBonusSkeletonPos);
+        bonusButton->addChild(bonusSkeleton);
+    }
+    auto loop = [this](const char* name) {
+        if (bonusSkeleton) bonusSkeleton->setAnimation(0, name, true);
+    };
+    if (stars == 1) {
+        bonusKind = kBonusStar;
+        loop("winstar");
+        return true;
+    }
+    bonusKind = std::rand() % 2 + 1;
+    std::string picture = "win/1.png";
+    if (bonusKind == kBonusCoins) {
+        loop("wincoin2");
+        picture = "win/" + std::to_string(coinAmount) + ".png";
+    } else {
+        loop("windaoju");
+    }
+    if (eng::Sprite* badge = eng::Sprite::create(picture)) {
+        badge->setPosition(kBonusPicturePos);
+        badge->setName(kBonusPictureName);
+        bonusButton->addChild(badge, 1);
+    }
+    return true;
+}
+
+void WinLayer::leaveTap() {
+    if (LevelScene::rewarding) return;
+    LevelScene::rewarding = true;
+    levelpopup::disable({closeButton, nextButton, bonusButton});
+    gotoNext();
+}
+
+void WinLayer::tapBonus() {
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (sdk->hasVideo()) {
+        sdk->FirebaselogEvent(kClickEvents[bonusKind], "", "", "");
+        sdk->addUserEvent("bonus", kClickUserEvents[bonusKind]);
+        sdk->playVideo(this, nullptr, kWinBonusVideo);
+        return;
+    }
+    levelpopup::showLoadingMessage(tipHolder, panel, levelpopup::centreX(panel), bonusButton);
+}
+
+void WinLayer::videoResult(eng::Object*) {
+    if (SDKUtil::getInstance()->videoType == kWinBonusVideo) videoResult();
+}
+
+void WinLayer::videoResult() {
+    if (granted) return;
+    granted = true;
+    if (bonusButton) bonusButton->setTouchEnabled(false);
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (bonusKind == kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
+    sdk->addUserEvent("bonus", kGetEvents[bonusKind]);
+    if (bonusKind != kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
+    LevelScene::rewarding = true;
+    if (bonusSkeleton) bonusSkeleton->setAnimation(0, kEmptyBox, true);
+    if (bonusButton)
+        if (eng::Node* badge = bonusButton->getChildByName(kBonusPictureName)) badge->setVisible(false);
+    if (bonusKind == kBonusStar) {
+        DataManager* data = DataManager::getInstance();
+        data->setMaxStar(data->getMaxStar() - stars + 3);
+        stars = 3;
+        LevelScene::addstar = 3;
+        playStars(starAnimation, 3);
+        runAction(eng::Sequence::create(eng::DelayTime::create(kStarBonusSeconds),
+                                        eng::CallFunc::create([] { LevelScene::rewarding = false; })));
+    } else if (bonusKind == kBonusTool) {
+        grantTool();
+    } else {
+        grantCoins();
+    }
+    PropSystem::getInstance()->SaveData();
+}
+
+void WinLayer::grantTool() {
+    PropSystem* wallet = PropSystem::getInstance();
+    if (toolNumber == 1) wallet->addTool1(1);
+    else if (toolNumber == 2) wallet->addTool2(1);
+    else wallet->addTool3(1);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kToolShowDelay), eng::CallFunc::create([this] {
+        AudioUtils::playSound(kPrizeSound);
+        eng::Vec2 at = bonusButton ? bonusButton->getPosition() : eng::Vec2{};
+        eng::Vec2 next = nextButton ? nextButton->getPosition() : at;
+        levelpopup::prizeShow(panel, at, kZBonusPrize, kWinPrizeHoldSeconds);
+        eng::Node* tool = levelpopup::prizePicture(panel, "box/tool_" + std::to_string(toolNumber) + ".png", "x1", at,
+                                                   kZBonusPicture);
+        if (!tool) {
+            LevelScene::rewarding = false;
+            return;
+        }
+        eng::ui::Button* pulse = nextButton;
+        tool->runAction(eng::Sequence::create(
+            eng::ScaleTo::create(kToolPeakSeconds, kToolPeakScale), eng::ScaleTo::create(kToolSettleSeconds, kToolSettleScale),
+            eng::DelayTime::create(kToolHoldSeconds),
+            eng::Spawn::create(eng::ScaleTo::create(0.0, kToolFlyScale),
+                               eng::JumpTo::create(kToolJumpSeconds, next, kToolJumpHeight, 1)),
+            eng::CallFunc::create([pulse] {
+                LevelScene::rewarding = false;
+                if (pulse)
+                    pulse->runAction(eng::Sequence::create(eng::ScaleTo::create(kNextPulseSeconds, kNextPulseScale),
+                                                           eng::ScaleTo::create(kNextPulseSeconds, 1.0f)));
+            }),
+            eng::RemoveSelf::create()));
+    })));
+}
+
+void WinLayer::grantCoins() {
+    AudioUtils::playSound(kPrizeSound);
+    PropSystem::getInstance()->coin += coinAmount;
+    eng::Size visible = eng::Director::instance().getVisibleSize();
+    eng::Vec2 centre{visible.width / 2, visible.height / 2};
+    eng::Node* coins = levelpopup::centredPrize(
+        this, "level/jinbi.png", "x" + std::to_string(coinAmount), kZBonusPrize, kWinPrizeHoldSeconds,
+        {eng::DelayTime::create(kCoinHoldSeconds), eng::CallFunc::create([this, centre] {
+             AudioUtils::playcoinSound("music/fly_coin.mp3");
+             levelpopup::coinBurst(this, centre, [] { LevelScene::rewarding = false; });
+         }),
+         eng::EaseBackIn::create(eng::ScaleTo::create(kCoinEndSeconds, kCoinEndScale)), eng::RemoveSelf::create()});
+    if (!coins) LevelScene::rewarding = false;
+}
+
+void WinLayer::gotoNext() {
+    if (bonusButton) bonusButton->setTouchEnabled(false);
+    const bool championWin = champion;
+    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [championWin] {
+        LevelScene::rewarding = false;
+        auto toHub = [] {
+            LevelScene::playNext = true;
+            JumpScene::leaveUi(eng::CallFunc::create(
+                [] { eng::Director::instance().replaceScene(LevelScene::createScene()); }));
+        };
+        if (championWin) {
+            toHub();
+            return;
+        }
+        const int played = LevelScene::curLevel++;
+        if (played <= kStraightOnToLevel) {
+            JumpScene::leaveUi(eng::CallFunc::create(
+                [] { eng::Director::instance().replaceScene(GameScene::createScene()); }));
+            return;
+        }
+        if (std::find(std::begin(kChapterEnds), std::end(kChapterEnds), played) != std::end(kChapterEnds))
+            LevelScene::NewMap = true;
+        toHub();
+    });
 }

@@ -1,26 +1,73 @@
-// The level-complete popup, added over the board at z-order 100. setData shows the stars and the
-// score and records the win: the win streak (above level 50 or in champion mode), the highest
-// open level and the star total (the champion stage in champion mode), the daily completed-level
-// counter; then the player data is saved and uploaded.
+// The level-complete popup of regular and champion levels, added over the board at z-order 100.
+// Its creation draws the bonus, reports the level as finished (not in champion mode) and keeps
+// close and next away for 1.2 s. setData records the win before any tap, so leaving the popup
+// by any means (a kill included) keeps it: the win streak (above level 50 or in champion mode),
+// the next open level (the champion counter in champion mode; beyond level 1890 a new champion
+// stage list instead), the stars from level 4 on, the completed-levels quest; then the save file
+// is written and uploaded. It then shows the level, the score and the stars and offers one
+// rewarded-video bonus: a star upgrade after a 1-star win, else an in-level tool or coins. Close
+// and next leave the same way: after levels 1 to 3 straight into the next level, else the hub.
+//
+// Decided here: a tap outside the buttons leads nowhere.
 #pragma once
 
 #include "app/BaseLayer.h"
 
 namespace eng {
-class Label;
+class Armature;
+class Object;
+class SkeletonAnimation;
+class Timeline;
+namespace ui {
+class Button;
 }
+}  // namespace eng
 
 class WinLayer : public BaseLayer {
 public:
     static constexpr const char* kLayout = "csb/win_layer.csb";
-    static constexpr int kStreakFromLevel = 50;  // regular levels above this grow the streak
 
     static WinLayer* create();
     bool init() override;
+    ~WinLayer() override;
     const char* kindName() const override { return "WinLayer"; }
 
+    // Called once, right after the popup is added: records the win and shows it.
     void setData(int stars, int score);
+    // Wires and dresses the bonus button; the argument is not used.
+    bool hasVideo(int unused);
+    // "VideoCallback": acts only for the win bonus video.
+    void videoResult(eng::Object* sender);
+    void videoResult();
+    void gotoNext();
+
+    int getStars() const { return stars; }
+    int getBonusKind() const { return bonusKind; }
+    int getCoinAmount() const { return coinAmount; }
+    int getToolNumber() const { return toolNumber; }
+    int getLevel() const { return level; }
 
 private:
+    void record();
+    void tapBonus();
+    void leaveTap();
+    void grantTool();
+    void grantCoins();
+
     eng::Node* root = nullptr;
+    eng::Node* panel = nullptr;
+    eng::Timeline* timeline = nullptr;
+    eng::ui::Button* closeButton = nullptr;
+    eng::ui::Button* nextButton = nullptr;
+    eng::ui::Button* bonusButton = nullptr;
+    eng::SkeletonAnimation* bonusSkeleton = nullptr;
+    eng::Armature* starAnimation = nullptr;
+    int stars = 0;
+    int coinAmount = 0;
+    int toolNumber = 1;
+    int bonusKind = 0;
+    int level = 0;
+    bool champion = false;
+    bool granted = false;
+    eng::Node* tipHolder = nullptr;
 };

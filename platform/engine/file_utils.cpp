@@ -15,6 +15,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_assetRoot = "assets/";
 std::string g_writable = "/tmp/";
+std::vector<std::string> g_searchPaths;
 
 std::string absoluteFolder(const std::string& dir) {
     std::error_code ec;
@@ -57,11 +58,31 @@ std::string FileUtils::getAssetRoot() {
     return g_assetRoot;
 }
 
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    std::vector<std::string> folders;
+    for (const std::string& dir : dirs) folders.push_back(absoluteFolder(dir));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_searchPaths = std::move(folders);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_searchPaths;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& path) {
     if (path.empty()) return {};
     if (isAbsolute(path)) return path;
     std::lock_guard<std::mutex> lock(g_mutex);
-    return g_assetRoot + path;
+    std::string inPack = g_assetRoot + path;
+    if (g_searchPaths.empty()) return inPack;
+    std::error_code ec;
+    if (std::filesystem::exists(inPack, ec)) return inPack;
+    for (const std::string& dir : g_searchPaths) {
+        std::string candidate = dir + path;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    }
+    return inPack;
 }
 
 bool FileUtils::isFileExist(const std::string& path) {

@@ -2,7 +2,7 @@
 // for the save file, the settings store and screenshots.
 //
 // Relative paths resolve by what the call does: reads (fullPathForFilename, isFileExist,
-// getStringFromFile) against the asset root, writes (writeStringToFile, writeStringAtomically,
+// getStringFromFile) against the asset root, then the search paths, writes (writeStringToFile, writeStringAtomically,
 // renameFile, removeFile) against the writable folder. Absolute paths are used as they are.
 // Names are taken byte for byte: spaces and parentheses ("some folder/Button (2).png") need no
 // quoting. A failure logs one line and returns false or nothing. Safe to call before any scene
@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +21,10 @@ public:
     // directory at the time of the call) and ending in "/". Until set: "assets/".
     static void setAssetRoot(const std::string& dir);
     static std::string getAssetRoot();
+    // Folders that reads fall back to, in order, when the asset root lacks a file (files made at
+    // build time); each kept absolute like the root. Empty until set.
+    static void setSearchPaths(const std::vector<std::string>& dirs);
+    static std::vector<std::string> getSearchPaths();
     // Empty for an empty path.
     static std::string fullPathForFilename(const std::string& path);
     // True for a regular file only; a folder is not a file.

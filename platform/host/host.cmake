@@ -43,6 +43,8 @@ inline constexpr const char* kBareClassPath = \"${TILECORE_BARE_CLASSES}\";
 // Where System.loadLibrary(\"tilecore\") finds the library this process already has loaded.
 inline constexpr const char* kLibraryDir = \"$<TARGET_FILE_DIR:tilecore>\";
 inline constexpr const char* kSourceDir = \"${CMAKE_SOURCE_DIR}\";
+// The levels made at build time, read after the pack's own files.
+inline constexpr const char* kGeneratedAssetsDir = \"${TILECORE_GENERATED_ASSETS}\";
 }  // namespace buildpaths
 ")
 
@@ -61,6 +63,7 @@ tilecore_strict(tilehost)
 add_executable(tilecore-host ${TILECORE_HOST_DIR}/main.cpp ${TILECORE_HOST_DIR}/sanitizer_defaults.cpp)
 target_link_libraries(tilecore-host PRIVATE tilehost)
 tilecore_strict(tilecore-host)
+add_dependencies(tilecore-host tilecore-levels)
 
 # The test targets are made after this file is read.
 cmake_language(DEFER CALL tilecore_host_attach_tests)
@@ -97,7 +100,8 @@ function(tilecore_host_attach_tests)
     ${CMAKE_SOURCE_DIR}/tests/jni/stand_ins.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/engine_test.cpp)
   target_include_directories(tilecore-jni-bare-tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(tilecore-jni-bare-tests PRIVATE TILECORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(tilecore-jni-bare-tests PRIVATE TILECORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TILECORE_GENERATED_ASSETS="${TILECORE_GENERATED_ASSETS}")
   target_link_libraries(tilecore-jni-bare-tests PRIVATE tilecore GTest::gtest GTest::gtest_main)
   tilecore_strict(tilecore-jni-bare-tests)
   gtest_discover_tests(tilecore-jni-bare-tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
@@ -145,9 +149,24 @@ function(tilecore_host_attach_tests)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
   endforeach()
 
+  # The demo's hub steps: the map page's play button and the level start's lead into level 2, a
+  # level the first run never plays.
+  add_test(NAME host.demo_script_hub
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.demo_script_hub-writable
+      "tmx=map/map2.tmx"
+      $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
+  set_tests_properties(host.demo_script_hub PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
       ${CMAKE_BINARY_DIR}/quit-at-first-frames 8 3 4)
   set_tests_properties(host.quit_at_first_frames PROPERTIES TIMEOUT 300)
+
+  # The popups after a level, reached by taps on their widgets.
+  add_test(NAME host.level_popups_script
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.level_popups_script-writable
+      "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
+      --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
+  set_tests_properties(host.level_popups_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 endfunction()

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     eng::Log::setEcho(true);
     if (args.clock) eng::Clock::setManual(*args.clock);
     eng::FileUtils::setAssetRoot(args.assets.empty() ? std::string(buildpaths::kSourceDir) + "/assets" : args.assets);
+    eng::FileUtils::setSearchPaths({buildpaths::kGeneratedAssetsDir});
     if (!args.writable.empty()) eng::FileUtils::setWritablePath(args.writable);
 
     std::optional<host::Script> script;

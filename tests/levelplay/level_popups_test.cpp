@@ -2,6 +2,7 @@
 
 #include "app/DataManager.h"
 #include "app/GameScene.h"
+#include "app/LifeSystem.h"
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "engine/ui_button.h"
@@ -77,7 +78,7 @@ TEST_F(LevelPopupsTest, LosingSpendsALifeEndsTheStreakAndDropsTheBoosters) {
     EXPECT_FALSE(LevelScene::g_bringBoots[2]);
     EXPECT_THAT(test::drainHostCalls(), Contains("UMFailLevel(9)"));
 
-    settings::set(settings::kIsTimeOne, false);
+    LifeSystem::getInstance()->setTwoHour(3600);
     settings::set(settings::kIsRankModel, true);
     ASSERT_NE(LoseLayer::create(), nullptr);
     EXPECT_EQ(settings::get(settings::kLife), 3) << "unlimited lives run";
@@ -88,7 +89,7 @@ TEST_F(LevelPopupsTest, RatingPromptHandsItsScoreToTheWinPopupAfterItsClosingFra
     eng::RefPtr<RateLayer> rate(RateLayer::create());
     level->addChild(rate.get(), 100);
     rate->setScore(3, 4200);
-    tapNode(levelpopup::findButton(rate.get(), "Button_rate"));
+    tapNode(levelpopup::findButton(rate.get(), "Button_1"));
     EXPECT_TRUE(settings::get(settings::kHasAreadyRate));
     EXPECT_NE(rate->getParent(), nullptr) << "closing frames first";
     stepSeconds(0.5);

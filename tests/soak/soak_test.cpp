@@ -170,4 +170,16 @@ TEST_F(SoakTest, ObstacleTargetLevelsCanBeWon) {
     }
 }
 
+// The generated levels are playable: the player wins a spread of them along the track.
+TEST_F(SoakTest, TheGeneratedLevelsAreWonAlongTheTrack) {
+    const int sample[] = {60, 333, 777, 1234, 1890};
+    int wins = 0;
+    for (int level : sample) {
+        const LevelPlay play = playLevel(level, static_cast<unsigned>(level));
+        EXPECT_EQ(play.outcome, host::PlayOutcome::LevelEnded) << "level " << level << "\n" << play.state;
+        if (play.ending == "win") ++wins;
+    }
+    EXPECT_GE(wins, 4) << "of " << std::size(sample);
+}
+
 }  // namespace

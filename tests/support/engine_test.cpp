@@ -19,6 +19,7 @@ void EngineTest::SetUp() {
     writableDir_ = dir;
     eng::FileUtils::setWritablePath(writableDir_.string());
     eng::FileUtils::setAssetRoot(std::string(TILECORE_SOURCE_DIR) + "/assets");
+    eng::FileUtils::setSearchPaths({TILECORE_GENERATED_ASSETS});
 }
 
 void EngineTest::TearDown() {

@@ -1,0 +1,17 @@
+// The stored-settings keys the hub writes, with their types and defaults (see app/SettingsKeys.h).
+#pragma once
+
+#include "app/SettingsKeys.h"
+
+namespace settings {
+
+inline constexpr StringKey kStageLevelPlist{"Stage_level_plist", ""};  // champion stage list
+inline constexpr BoolKey kOnLineGame{"On_Line_Game", false};           // offline reward offered today
+inline constexpr IntKey kTodayPetVideo{"today_pet_video", 3};
+inline constexpr IntKey kMapVideoNum{"Map_Video_Num", 5};
+inline constexpr BoolKey kPetGuide{"petguide", false};
+inline constexpr BoolKey kFirstStarChest{"first-starchest", false};
+inline constexpr const char* kTaskLastDate = "Task_Last_Date";          // date stamp of the quest day
+inline constexpr const char* kMapVideoLastDate = "Map_Video_Last_Date";  // date stamp of the video box day
+
+}  // namespace settings

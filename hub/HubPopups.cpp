@@ -1,0 +1,61 @@
+#include "hub/HubPopups.h"
+
+#include "app/GameScene.h"
+#include "app/JumpScene.h"
+#include "app/MyUtils.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/ui_button.h"
+#include "hub/LevelScene.h"
+#include "levelplay/LifeLayer.h"
+
+namespace {
+
+constexpr const char* kButtonPicture = "main/btn/biglv.png";
+constexpr float kPlayButtonY = 640.0f;
+constexpr float kCloseButtonY = 440.0f;
+
+eng::ui::Button* addButton(eng::Node* popup, const char* name, float y, std::function<void()> action) {
+    eng::ui::Button* button = eng::ui::Button::create(kButtonPicture, kButtonPicture);
+    if (!button) return nullptr;
+    button->setName(name);
+    button->setPosition(eng::Director::instance().getVisibleSize().width / 2, y);
+    popup->addChild(button, 1);
+    button->addTouchEventListener([action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
+        MyUtils::TouchCallBack(sender, type);
+        if (type == eng::TouchEventType::Ended && !LevelScene::rewarding) action();
+    });
+    return button;
+}
+
+}  // namespace
+
+HubPopupStandIn* HubPopupStandIn::create(const char* kind, bool startsLevel) {
+    HubPopupStandIn* popup = eng::make<HubPopupStandIn>();
+    if (popup && !popup->initWith(kind, startsLevel)) return nullptr;
+    return popup;
+}
+
+bool HubPopupStandIn::initWith(const char* name, bool startsLevel) {
+    kind = name;
+    setName(name);  // scripts tap its buttons by the popup's name
+    addButton(this, "Button_close", kCloseButtonY, [this] { removeFromParent(); });
+    if (!startsLevel) return true;
+    addButton(this, "Button_play", kPlayButtonY, [this] {
+        if (leaving) return;  // one scene change per popup
+        leaving = true;
+        GameScene::g_sceneType = 0;
+        JumpScene::leaveUi(eng::CallFunc::create(
+            [] { eng::Director::instance().replaceScene(GameScene::createScene()); }));
+    });
+    return true;
+}
+
+namespace hubpopup {
+
+eng::Node* createPlayLayer() { return HubPopupStandIn::create("PlayLayer", true); }
+eng::Node* createLifeLayer() { return LifeLayer::create(); }
+eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap", false); }
+eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer", false); }
+
+}  // namespace hubpopup

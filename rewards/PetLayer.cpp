@@ -1,0 +1,3 @@
+#include "rewards/PetLayer.h"
+
+PetLayer* PetLayer::create() { return eng::make<PetLayer>(); }

@@ -1,0 +1,3 @@
+#include "rewards/TiLiLayer.h"
+
+TiLiLayer* TiLiLayer::create() { return eng::make<TiLiLayer>(); }
