@@ -335,6 +335,9 @@ public:
     void showTipAction(BaseBox* a, BaseBox* b);
     // The hint timer, the idle timer and input back: the end of every turn that hands over.
     void handBoardBack();
+    // The bubble floor (once a move), the big obstacles, the eggs and the growth, as the turn
+    // loop and the dye's tail run them; true when one of them has started a refill.
+    bool lateQuietPhases();
     void replaceBoard(int belt, int from, int to);
     void checkOrange(int index);
     // One comet to a random idle plain piece, which becomes a stripe or a bomb; the third

@@ -288,6 +288,16 @@ bool GameKernel::extendObstacle(int col, int row, int subType, int direction) {
     return true;
 }
 
+bool GameKernel::lateQuietPhases() {
+    if (!ppBgDone) {
+        ppBgDone = true;
+        doPPBg();
+    }
+    if (doBigObj() || doNut()) return true;
+    if (canGrow && growDue) extendObstacle();
+    return false;
+}
+
 void GameKernel::doPPBg() {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {

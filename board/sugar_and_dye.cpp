@@ -152,13 +152,7 @@ void GameKernel::dyeTail() {
         doClear(true);
         return;
     }
-    if (!ppBgDone) {
-        ppBgDone = true;
-        doPPBg();
-    }
-    if (doBigObj()) return;
-    if (doNut()) return;
-    if (canGrow && growDue) extendObstacle();
+    if (lateQuietPhases()) return;
     if (checkGame()) return;
     if (!validateBox()) {
         exchangeBox();
