@@ -182,11 +182,42 @@ public:
     bool toolIntroLevel();
     void introStartStep();
     void introTutorialStep();
-    // Built with their own behaviours later; for now they do the least that ends the level.
+    // The end of a level: the out-of-moves offer and its extra moves (out_of_moves.cpp), the
+    // mid-level video offer and its gifts (video_offer.cpp), the end-of-level bonus
+    // (end_bonus.cpp) and the result (result.cpp). Decisions:
+    // - An out-of-moves video reward counts only while the offer is open: a reward that comes
+    //   after the player gave up or bought the moves changes nothing.
+    // - The offer's buttons that close it (give up past the streak page, a purchase) disable all
+    //   three, so a second tap during the close acts on nothing; the video button leaves them on,
+    //   as a video may fail.
+    // - The celebration's and logo's waits run on the kernel, so the bonus goes on without its
+    //   skeletons; every flight without its picture still keeps its timing on a bare node.
+    // - The bonus's final step shows the moves it leaves when some found no piece, so the label
+    //   never shows a move that is gone; a repeated bonus replaces its skip layer.
+    // - A colour bomb fires in the bonus only while `colourLeft`: without a colour it is not a
+    //   special left to fire, so the level ends.
     bool hasVideo(int videoReady);
     void showVideoOutofMove(int videoReady);
     void levelComplete();
     void doQuembry();
+    void quembryTime();
+    void TapToSkip();
+    void add5Step();
+    void videoResult();
+    void rewardGift(int kind);
+    // The out-of-moves reward: the offer closed and five moves granted.
+    void extraMovesReward();
+    // Idle plain pieces (types 1..8, no special, not reserved by a comet), rows outer and columns
+    // inner; `uncovered` also leaves out those under a cage or a bubble.
+    std::vector<std::pair<int, int>> plainPieces(bool uncovered);
+    // Turns the cell's piece into a colour bomb with its change effect at `at` on the kernel.
+    void changeToColourBomb(int col, int row, const eng::Vec2& at);
+    // The moves label's point on the kernel, where the five-moves picture lands and comets start.
+    eng::Vec2 moveLabelPoint() const;
+    // The full-screen dim layout under a result popup (tag 800), which swallows touches.
+    void addResultDim();
+    // A special the bonus can fire at the cell now.
+    bool bonusSpecialAt(int col, int row) const;
     void showGrade();
     void initFreeBoots();
     void initBringTools();
@@ -343,9 +374,6 @@ public:
     // One comet to a random idle plain piece, which becomes a stripe or a bomb; the third
     // argument is not used.
     void buildSquare2(int col, int row, int unused);
-    // Reward kind 2 makes a random plain piece a colour bomb; the other kinds come with the
-    // mid-level video offer.
-    void rewardGift(int kind);
 
     // Per-cell tables, in declaration order.
     BaseBox* boxes[COLS][ROWS];
@@ -465,6 +493,10 @@ public:
     int obstacleSoundCount = 0;
     float startDelay = 0.0f;
     bool shaking = false;
+    bool resultShown = false;     // showWin has put up the result
+    bool outOfMoveOffer = false;  // the out-of-moves offer is up and no button has closed it
+    bool levelWon = false;        // every target met on a settled board: the bonus has begun
+    int bonusComets = 0;          // moves the bonus has turned into specials
 
 protected:
     // The cell-code decoder of one object; `name` is the object's cell code.

@@ -87,6 +87,3 @@ bool GameKernel::init() {
         this, [this](eng::Object* object) { videoResult(object); }, kVideoCallback);
     return true;
 }
-
-// The video offer belongs to level play; until it is built the board plays without it.
-void GameKernel::videoResult(eng::Object*) {}

@@ -1,5 +1,5 @@
-// Numbers of level play: the display, the targets panel, target flights, the end rules and the
-// popups after a level.
+// Numbers of level play: the display, the targets panel, target flights, the end rules, the offers,
+// the end-of-level bonus, the result and the popups after a level.
 // Positions are design points of the 720 x 1280 layout.
 #pragma once
 
@@ -242,5 +242,127 @@ inline constexpr float kCoinEndScale = 0.8f, kCoinEndSeconds = 0.1f;
 // Rating prompt.
 inline constexpr int kRateFromLevel = 20;       // levels of 20 or more ...
 inline constexpr int kRateEvery = 10;           // ... that are a multiple of 10
+
+// Out-of-moves offer.
+inline constexpr int kExtraMoves = 5;
+inline constexpr int kExtraMovesPrice = 300;       // coins, the first grant of a level
+inline constexpr int kExtraMovesLaterPrice = 400;  // every later grant
+inline constexpr const char* kOfferDimName = "out_of_layer";
+inline constexpr const char* kOfferPanelName = "fuhuo_layer";
+inline constexpr const char* kFirstOfferLayout = "csb/fuhuo_layer_0.csb";
+inline constexpr const char* kLaterOfferLayout = "csb/fuhuo_layer.csb";
+inline constexpr const char* kLaterPricePicture = "fuhuo/400.png";
+inline constexpr int kFirstOfferFrames = 60;
+inline constexpr int kZOfferDim = 120;
+inline constexpr int kZOfferPanel = 121;
+inline constexpr int kZCoinBarRaised = 200;
+inline constexpr uint8_t kOfferDimOpacity = 180;
+inline constexpr float kOfferDimInSeconds = 0.2f;
+inline constexpr float kGiveUpFadeSeconds = 0.1f;
+inline constexpr float kGiveUpShrinkSeconds = 0.4f;
+inline constexpr float kBuyCloseSeconds = 0.2f;
+inline constexpr float kBuyDrop = 200.0f;
+inline constexpr float kPanelEaseRate = 2.0f;
+inline constexpr float kNotReadyBelowButton = 150.0f;
+inline constexpr int kZNotReady = 2;
+// The five-moves flight.
+inline constexpr float kAddFlyY = 800.0f;
+inline constexpr float kAddFlySeconds = 1.0f;
+inline constexpr int kZAddFly = 20;
+inline constexpr int kZMovesFive = 25;
+inline constexpr float kMovesFiveScale = 1.25f;
+inline constexpr float kMovesFiveInSeconds = 0.5f;
+inline constexpr float kMovesFiveHoldSeconds = 0.3f;
+inline constexpr float kMovesFiveJumpSeconds = 0.6f;
+inline constexpr float kMovesFiveJumpHeight = 200.0f;
+inline constexpr float kMovesFiveEndScale = 0.5f;
+inline constexpr float kMovesFiveOutSeconds = 0.3f;
+inline constexpr float kMoveTickSeconds = 0.06f;
+inline constexpr int kBombGrantFrom = 2;           // grants of a level before a colour bomb comes along
+inline constexpr float kBombCometDelay = 0.35f;
+inline constexpr float kBombCometAbove = 80.0f;
+inline constexpr float kBombCometSeconds = 0.4f;
+inline constexpr float kCometTailSeconds = 0.3f;   // a comet's effect stays after it arrived
+inline constexpr int kReservedZ = 6;               // a piece a comet is on its way to
+inline constexpr int kRestZ = 5;
+
+// Colour-bomb change.
+inline constexpr float kChangeEffectSeconds = 1.5f;
+inline constexpr uint8_t kChangeFlashOpacity = 200;
+inline constexpr float kChangeFlashScale = 3.5f;
+inline constexpr float kChangeFlashGrowSeconds = 0.2f;
+inline constexpr float kChangeFlashFadeSeconds = 0.3f;
+inline constexpr float kChangeFlashEase = 1.5f;
+
+// Mid-level video offer.
+inline constexpr const char* kOfferButtonName = "video_free";
+inline constexpr int kZOfferButton = 100;
+inline constexpr float kOfferButtonSize = 120.0f;
+inline constexpr int kZOfferSkeleton = 10;
+inline constexpr float kOfferSkeletonScale = 0.8f;
+inline constexpr float kOfferSkeletonWide = 576.0f;   // divided by the visible width above 720
+inline constexpr float kOfferGrowSeconds = 0.3f;
+inline constexpr float kOfferHoldSeconds = 0.3f;
+inline constexpr float kOfferPopScale = 2.5f;
+inline constexpr float kOfferPopSeconds = 0.2f;
+inline constexpr float kOfferSettleSeconds = 0.3f;
+inline constexpr float kOfferJumpSeconds = 0.5f;
+inline constexpr float kOfferJumpHeight = 100.0f;
+inline constexpr eng::Vec2 kOfferRestPoint{50.0f, 190.0f};  // on the board layer
+// The coins-and-carrot gift.
+inline constexpr int kGiftCoins = 10;
+inline constexpr int kZGiftDim = 520;
+inline constexpr int kZGift = 521;
+inline constexpr float kGiftDimSeconds = 2.3f;
+inline constexpr float kGiftFadeSeconds = 0.2f;
+inline constexpr float kGiftShowStartScale = 0.2f;
+inline constexpr float kGiftShowScale = 1.5f;
+inline constexpr float kGiftShowGrowSeconds = 0.3f;
+inline constexpr float kGiftShowHoldSeconds = 2.0f;
+inline constexpr float kGiftItemDx = 75.0f;
+inline constexpr int kZGiftCount = 25;
+inline constexpr float kGiftCarrotCountY = 10.0f;
+inline constexpr float kGiftPopScale = 1.45f;
+inline constexpr float kGiftCoinRestScale = 1.25f;
+inline constexpr float kGiftPopSeconds = 0.2f;
+inline constexpr float kGiftSettleSeconds = 0.1f;
+inline constexpr float kGiftHoldSeconds = 1.9f;
+
+// End-of-level bonus.
+inline constexpr int kPointsPerComet = 1000;
+inline constexpr int kShownPointsPerComet = 800;
+inline constexpr int kPointsPerSkippedMove = 2000;
+inline constexpr float kCometGapSeconds = 0.15f;
+inline constexpr float kFinalStepAfterComets = 1.0f;
+inline constexpr float kCelebrationSeconds = 1.5f;   // celebration to logo, logo to skip
+inline constexpr float kSkipToCometsSeconds = 0.5f;
+inline constexpr float kCometJumpSeconds = 0.4f;
+inline constexpr float kCometJumpHeight = -20.0f;
+inline constexpr float kSpawnGateSeconds = 0.15f;
+inline constexpr int kZCelebration = 21;
+inline constexpr float kCelebrationY = 600.0f;
+inline constexpr float kLandingWait = 0.1f;
+inline constexpr float kLandingPop = 1.3f;
+inline constexpr float kLandingPopSeconds = 0.2f;
+inline constexpr float kLandingBackSeconds = 0.1f;
+inline constexpr int kZLandingFlash = 100;         // on the clip node
+inline constexpr uint8_t kLandingFlashOpacity = 220;
+inline constexpr float kLandingFlashScale = 2.0f;
+inline constexpr float kLandingFlashEndScale = 0.2f;
+inline constexpr float kLandingFlashSeconds = 0.2f;
+inline constexpr float kLandingFlashEase = 1.2f;
+inline constexpr const char* kSkipName = "tap_skip";
+inline constexpr const char* kSkipText = "Tap To Skip";
+inline constexpr float kSkipFontSize = 48.0f;
+inline const eng::Color4B kSkipOutline{165, 42, 42, 255};
+inline constexpr int kSkipOutlineWidth = 4;
+inline constexpr float kSkipPulseScale = 1.1f;
+inline constexpr float kSkipPulseSeconds = 0.5f;
+inline constexpr float kSkipFadeSeconds = 0.4f;
+inline constexpr uint8_t kSkipDimOpacity = 150;
+inline constexpr int kWinInterstitialFromLevel = 8;
+
+// Level result.
+inline constexpr int kZRatePrompt = 100;           // on the running scene
 
 }  // namespace levelplay

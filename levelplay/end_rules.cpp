@@ -23,6 +23,7 @@ bool GameKernel::checkGame() {
     }
     if (moves >= 0) {
         canTouch = false;
+        levelWon = true;
         levelComplete();
         return true;
     }
@@ -38,7 +39,7 @@ bool GameKernel::checkGame() {
 bool GameKernel::hasSpecial() {
     for (int r = 0; r < rows && r < ROWS; ++r)
         for (int c = 0; c < cols && c < COLS; ++c)
-            if (boxes[c][r] && boxes[c][r]->special > 0) return true;
+            if (bonusSpecialAt(c, r)) return true;
     return false;
 }
 

@@ -12,26 +12,41 @@
 
 using namespace levelplay;
 
-// The stars, the score report, then the rating prompt (once a run, on levels 20, 30, ... until
-// the player rated) or the level-complete popup over a dimmed board.
-void GameKernel::showWin() {
-    const float s = static_cast<float>(score);
-    for (int k = 0; k < 3; ++k)
-        if (s >= starScores[k]) stars = k + 1;
-    SDKUtil::getInstance()->FirePostScore("1", level, score);
-    if (!LevelScene::g_gameRate && LevelScene::curLevel >= kRateFromLevel && LevelScene::curLevel % kRateEvery == 0 &&
-        !settings::get(settings::kHasAreadyRate)) {
-        LevelScene::g_gameRate = true;
-        if (RateLayer* rate = RateLayer::create()) {
-            rate->setScore(stars, score);
-            if (eng::Scene* running = eng::Director::instance().getRunningScene()) running->addChild(rate, kZPopup);
-        }
-        return;
-    }
-    if (GameScene::g_sceneType != 0) return;
+namespace {
+// The rating prompt comes once per run, on levels 20, 30, 40 ..., until the player has rated.
+bool ratingDue() {
+    const int n = LevelScene::curLevel;
+    return !LevelScene::g_gameRate && n >= kRateFromLevel && n % kRateEvery == 0 &&
+           !settings::get(settings::kHasAreadyRate);
+}
+}  // namespace
+
+void GameKernel::addResultDim() {
     eng::ui::Layout* dim = levelpopup::dimLayout(kDimOpacity);
+    if (!dim) return;
     dim->setContentSize(visibleSize);
     addChild(dim, kZDim, kDimTag);
+}
+
+void GameKernel::showWin() {
+    resultShown = true;
+    // The live display may already have lit a star; the result never takes one away.
+    const float s = static_cast<float>(score);
+    for (int k = 0; k < 3; ++k)
+        if (s >= starScores[k] && stars < k + 1) stars = k + 1;
+    SDKUtil::getInstance()->FirePostScore("1", level, score);
+    if (ratingDue()) {
+        if (RateLayer* rate = RateLayer::create()) {
+            LevelScene::g_gameRate = true;
+            rate->setScore(stars, score);
+            if (eng::Scene* scene = eng::Director::instance().getRunningScene()) {
+                scene->addChild(rate, kZRatePrompt);
+                return;
+            }
+        }
+    }
+    if (GameScene::g_sceneType != 0) return;
+    addResultDim();
     if (WinLayer* win = WinLayer::create()) {
         addChild(win, kZPopup);
         win->setData(stars, score);

@@ -9,6 +9,7 @@
 #include "board/GameKernel.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "host/runner.h"
 
@@ -50,7 +51,9 @@ eng::Node* findShallow(eng::Node* root, int depth, Accept accept, std::vector<en
 }
 
 bool isKind(const eng::Node* node, const char* kind) { return std::strcmp(node->kindName(), kind) == 0; }
-bool isResultPopup(const eng::Node* node) { return isKind(node, "WinLayer") || isKind(node, "LoseLayer"); }
+bool isResultPopup(const eng::Node* node) {
+    return isKind(node, "WinLayer") || isKind(node, "LoseLayer") || isKind(node, "RateLayer");
+}
 bool isKernel(eng::Node* node) { return dynamic_cast<GameKernel*>(node) != nullptr; }
 
 bool hasChild(const eng::Node* parent, const eng::Node* child) {
@@ -94,14 +97,15 @@ eng::Node* GameBoardProbe::resultPopup() {
     for (eng::Node* holder : chain_)
         for (eng::Node* child : holder->getChildren())
             if (isResultPopup(child)) return child;
-    if (k->outOfMovePanel && k->outOfMovePanel->getParent()) return k->outOfMovePanel;
+    if (eng::Node* offer = k->getChildByName("fuhuo_layer")) return offer;
     return nullptr;
 }
 
 std::string GameBoardProbe::ending() {
-    if (eng::Node* popup = resultPopup()) return isKind(popup, "WinLayer") ? "win" : "loss";
+    if (eng::Node* popup = resultPopup())
+        return isKind(popup, "LoseLayer") || popup->getName() == "fuhuo_layer" ? "loss" : "win";
     GameKernel* k = kernel();
-    return k && k->gameOver ? "win" : "";
+    return k && (k->gameOver || k->levelWon) ? "win" : "";
 }
 
 std::vector<movefinder::CellSwap> GameBoardProbe::findSwaps() {
@@ -128,6 +132,22 @@ int GameBoardProbe::movesLeft() {
 int GameBoardProbe::score() {
     GameKernel* k = kernel();
     return k ? k->score : 0;
+}
+
+std::string GameBoardProbe::movesShown() {
+    GameKernel* k = kernel();
+    if (!k) return "";
+    return k->moveLabel ? k->moveLabel->getString() : std::to_string(k->moves);
+}
+
+int GameBoardProbe::stars() {
+    GameKernel* k = kernel();
+    return k ? k->stars : 0;
+}
+
+int GameBoardProbe::bonusComets() {
+    GameKernel* k = kernel();
+    return k ? k->bonusComets : 0;
 }
 
 const char* describe(PlayOutcome outcome) {

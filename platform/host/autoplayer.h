@@ -4,7 +4,8 @@
 //
 // Decided here:
 // - The level's end counts as input coming back: a result popup (win or loss), the out-of-moves
-//   offer, or a won level (`gameOver`) whose popup is still on its way. The player stops there.
+//   offer, or a won level (its bonus begun, or `gameOver`) whose popup is still on its way. The
+//   player stops there.
 // - The wait before the first move (the level-start intro) is watched as well.
 // - The swap is drawn from the valid ones by the player's own generator, seeded per player, so
 //   the game's random sequence stays the game's and a seed replays the same moves.
@@ -44,13 +45,18 @@ public:
     virtual bool inputReady() = 0;
     // "win" or "loss" once the level has reached its end; empty while it goes on.
     virtual std::string ending() = 0;
-    // The popup that shows the level's end (the result, or the out-of-moves offer), or null.
+    // The popup that shows the level's end (the result or the rating prompt before it, or the
+    // out-of-moves offer), or null.
     virtual eng::Node* resultPopup() = 0;
     virtual std::vector<movefinder::CellSwap> findSwaps() = 0;
     // The world point (design points) of a cell's centre.
     virtual eng::Vec2 cellPoint(int col, int row) = 0;
     virtual int movesLeft() = 0;
     virtual int score() = 0;
+    // The moves label's text, the stars earned and the moves the end-of-level bonus converted.
+    virtual std::string movesShown() { return std::to_string(movesLeft()); }
+    virtual int stars() { return 0; }
+    virtual int bonusComets() { return 0; }
 };
 
 // The probe of the game's board layer: the GameKernel in the running scene. The probe keeps the
@@ -67,6 +73,9 @@ public:
     eng::Vec2 cellPoint(int col, int row) override;
     int movesLeft() override;
     int score() override;
+    std::string movesShown() override;
+    int stars() override;
+    int bonusComets() override;
 
     // The board layer of the running scene, or null (a fresh search, for callers without a probe).
     static GameKernel* runningKernel();

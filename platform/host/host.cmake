@@ -126,6 +126,32 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.obstacle_demo PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # The end of a level: level 1 won, with its bonus and result; then, on a copy of the pack whose
+  # level 1 allows two moves, a loss with its out-of-moves offer, given up for the level-failed
+  # popup.
+  add_test(NAME host.end_demo
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; pack="$2"; work="$3"
+      rm -rf "$work" && mkdir -p "$work/win" "$work/loss" && cp -R "$pack" "$work/pack" &&
+        sed -i 's/<property name="move" value="20"\/>/<property name="move" value="2"\/>/' "$work/pack/map/map1.tmx" || exit 1
+      "$host" --fast --assets "$pack" --writable "$work/win" --clock 1767225600 \
+        --script "$scripts/end_win.script" > "$work/win.txt" || exit 1
+      cat "$work/win.txt"
+      grep -q '> play: the level ended in a win' "$work/win.txt" || { echo "level 1 was not won"; exit 1; }
+      grep -q '> bonus: .* specials\{0,1\}, then the specials fired: .*, 0 moves left' "$work/win.txt" ||
+        { echo "no bonus report"; exit 1; }
+      grep -q 'WinLayer' "$work/win.txt" || { echo "no result popup"; exit 1; }
+      "$host" --fast --assets "$work/pack" --writable "$work/loss" --clock 1767225600 \
+        --script "$scripts/end_loss.script" > "$work/loss.txt" || exit 1
+      cat "$work/loss.txt"
+      grep -q '> play: the level ended in a loss' "$work/loss.txt" || { echo "level 1 was not lost"; exit 1; }
+      grep -q 'name="Button_3"' "$work/loss.txt" || { echo "no out-of-moves offer"; exit 1; }
+      sed -n '/-- the level-failed popup/,$p' "$work/loss.txt" | grep -q 'LoseLayer' ||
+        { echo "giving up showed no level-failed popup"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/end-demo)
+  set_tests_properties(host.end_demo PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

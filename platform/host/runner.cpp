@@ -198,8 +198,8 @@ bool ScriptRunner::play(const Command& c) {
         outcome = player.playMove();
         if (outcome == PlayOutcome::InputBack || outcome == PlayOutcome::LevelEnded) {
             const movefinder::CellSwap& s = player.lastSwap();
-            say(out, "  move %d: (col %d, row %d) -> (col %d, row %d), %d moves left, score %d\n", player.movesMade(),
-                s.col, s.row, s.toCol, s.toRow, options_.board->movesLeft(), options_.board->score());
+            say(out, "  move %d: (col %d, row %d) -> (col %d, row %d), %s moves left, score %d\n", player.movesMade(),
+                s.col, s.row, s.toCol, s.toRow, options_.board->movesShown().c_str(), options_.board->score());
         }
     }
     const int made = player.movesMade();
@@ -208,12 +208,23 @@ bool ScriptRunner::play(const Command& c) {
         say(out, "> play: %d move%s made, input back\n", made, made == 1 ? "" : "s");
         break;
     case PlayOutcome::LevelEnded: {
-        say(out, "> play: the level ended in a %s after %d move%s: %d moves left, score %d\n",
-            options_.board->ending().c_str(), made, made == 1 ? "" : "s", options_.board->movesLeft(),
-            options_.board->score());
-        // A won level shows its popup a moment after the win.
+        const bool won = options_.board->ending() == "win";
+        const int movesAtEnd = options_.board->movesLeft();
+        const int scoreAtEnd = options_.board->score();
+        say(out, "> play: the level ended in a %s after %d move%s: %s moves left, score %d\n",
+            options_.board->ending().c_str(), made, made == 1 ? "" : "s", options_.board->movesShown().c_str(),
+            scoreAtEnd);
+        // A won level plays its bonus, then shows its popup.
         const int limit = framesCovering(options_.watchdogSeconds);
         for (int frame = 0; !options_.board->resultPopup() && frame < limit; ++frame) stepFrames(1);
+        if (won && options_.board->resultPopup()) {
+            const int comets = options_.board->bonusComets();
+            say(out, "> bonus: %d move%s left became %d special%s, then the specials fired: +%d, final score %d, "
+                "%d star%s, %s moves left\n",
+                movesAtEnd, movesAtEnd == 1 ? "" : "s", comets, comets == 1 ? "" : "s",
+                options_.board->score() - scoreAtEnd, options_.board->score(), options_.board->stars(), options_.board->stars() == 1 ? "" : "s",
+                options_.board->movesShown().c_str());
+        }
         if (eng::Node* popup = options_.board->resultPopup()) {
             say(out, "> result popup:\n");
             if (out) {

@@ -2,6 +2,8 @@
 // drawn as text for the match tables.
 #pragma once
 
+#include <filesystem>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,7 +186,12 @@ inline int soundsPlayed(const std::string& path) {
 
 // The numbers N of the pack's level files "map/mapN.tmx", in order; the numbering may have gaps.
 inline constexpr int kMaxPackLevel = 99;
-inline bool packHasLevel(int n) { return eng::FileUtils::isFileExist("map/map" + std::to_string(n) + ".tmx"); }
+// The pack's own, hand-made levels; the generated ones (read after the pack) are not counted.
+inline bool packHasLevel(int n) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(eng::FileUtils::getAssetRoot()) / ("map/map" + std::to_string(n) + ".tmx"), ec);
+}
 inline std::vector<int> packLevels() {
     std::vector<int> out;
     for (int n = 1; n <= kMaxPackLevel; ++n)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "jni/stand_ins.h"
 #include "road_test.h"
 
 namespace {
@@ -103,6 +104,8 @@ bool findSwap(GameKernel* k, int& col, int& row, int& toCol, int& toRow) {
 TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
     constexpr int kLevels = boardtest::kMaxPackLevel;
     constexpr int kMovesPerLevel = 8;
+    // The player never watches a video: an offer button would take its drags.
+    test::setHostAnswer("hasVideo", false);
     for (int level = 1; level <= kLevels; ++level) {
         eng::Random::seed(static_cast<unsigned>(level));
         if (!boardtest::packHasLevel(level)) continue;
@@ -118,7 +121,7 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
             const int before = k->moves;
             dragCells(k, c, r, tc, tr);
             const bool back = waitForInput(k, 30);
-            if (!back && (k->bonusTime || k->gameOver)) break;  // the level is won
+            if (k->bonusTime || k->gameOver) break;  // the level is won; the bonus hands touches to its skip layer
             ASSERT_TRUE(back) << "level " << level << " move " << move << " moves left " << k->moves
                               << " left " << k->targetLeft[0];
             EXPECT_EQ(k->moves, before - 1) << "level " << level << " move " << move;

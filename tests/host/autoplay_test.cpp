@@ -153,6 +153,8 @@ TEST_F(AutoPlayTest, TheLevelsEndStopsPlayEarlyAndPrintsTheResultPopup) {
     EXPECT_EQ(board.swapsDone, 2);
     EXPECT_FALSE(softLocked);
     EXPECT_THAT(output(), HasSubstr("> play: the level ended in a win after 2 moves: 18 moves left, score 20\n"
+                                    "> bonus: 18 moves left became 0 specials, then the specials fired: +0, final "
+                                    "score 20, 0 stars, 18 moves left\n"
                                     "> result popup:\n" + eng::dumpTree(board.popup.get())));
 }
 

@@ -54,7 +54,8 @@ TEST_F(LevelRoadTest, TheLastMoveWithATargetOpenLosesTheLevel) {
     stepSeconds(10.0);
     EXPECT_EQ(k->moves, 0);
     EXPECT_TRUE(eng::Log::contains("----- you are Lose ! -------"));
-    EXPECT_NE(childOf<LoseLayer>(k), nullptr);
+    EXPECT_NE(k->getChildByName("fuhuo_layer"), nullptr) << "the out-of-moves offer";
+    EXPECT_EQ(childOf<LoseLayer>(k), nullptr);
     EXPECT_EQ(childOf<WinLayer>(k), nullptr);
 }
 

@@ -54,7 +54,17 @@ struct LevelPlay {
     int unspent = 0;
     std::string ending;
     std::string state;  // the board's flags and the log's tail, when input did not come back
+    // A win, from the winning move to its result.
+    int movesAtWin = 0;
+    int scoreAtWin = 0;
+    int comets = 0;
+    int finalScore = 0;
+    std::string movesShown;  // the moves label under the result
+    bool result = false;     // the level-complete popup (or the rating prompt before it) came
 };
+
+constexpr double kBonusSeconds = 60.0;  // long enough for any bonus to fire its last special
+constexpr int kPointsPerComet = 1000;
 
 // What the board looked like when input did not come back.
 std::string lockReport() {
@@ -91,6 +101,8 @@ protected:
             const std::string folder = std::string("ani/") + name + "/skeleton";
             SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
         }
+        // The player never watches a video: an offer button would take its drags.
+        test::setHostAnswer("hasVideo", false);
         test::drainHostCalls();
     }
     void TearDown() override {
@@ -119,6 +131,17 @@ protected:
         play.ending = probe.ending();
         if (play.outcome == host::PlayOutcome::SoftLock || play.outcome == host::PlayOutcome::NoSwap)
             play.state = lockReport();
+        if (play.outcome == host::PlayOutcome::LevelEnded && play.ending == "win") {
+            play.movesAtWin = probe.movesLeft();
+            play.scoreAtWin = probe.score();
+            const int frames = host::framesCovering(kBonusSeconds);
+            for (int f = 0; f < frames && !probe.resultPopup(); ++f) stepFrames(1);
+            eng::Node* popup = probe.resultPopup();
+            play.result = popup && probe.ending() == "win";
+            play.comets = probe.bonusComets();
+            play.finalScore = probe.score();
+            play.movesShown = probe.movesShown();
+        }
         test::drainHostCalls();
         return play;
     }
@@ -149,6 +172,13 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         EXPECT_NE(play.outcome, host::PlayOutcome::NoSwap)
             << where << ": input came back on a board without a move after move " << play.moves << "\n" << play.state;
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
+        if (play.ending == "win") {
+            EXPECT_TRUE(play.result) << where << ": the bonus never reached the result";
+            EXPECT_EQ(play.movesShown, "0") << where << ": the moves label after the bonus";
+            EXPECT_LE(play.comets, play.movesAtWin) << where;
+            EXPECT_GE(play.finalScore, play.scoreAtWin + kPointsPerComet * play.comets)
+                << where << ": the bonus's score, " << play.comets << " comets from " << play.scoreAtWin;
+        }
         if (play.ending == "win") winners += " " + std::to_string(level);
         if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
         if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
