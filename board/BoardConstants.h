@@ -1,6 +1,8 @@
 // Numbers of the board subsystem, with their units.
 #pragma once
 
+#include <cstdint>
+
 namespace board {
 
 // Geometry.
@@ -233,5 +235,97 @@ constexpr float kShockJoltLegSeconds = 0.1f;
 constexpr float kCometSeconds = 0.3f;
 constexpr float kCometFadeSeconds = 0.05f;
 constexpr float kCometBend = 50.0f;            // points the Bezier's control points are pushed
+
+// Hints: the strength a swap is rated by, and the hint's lean and pulse.
+constexpr int kTipStrong = 2;                  // a square, an L or T, a run of 4, or a run with a special
+constexpr float kTipLeanParts = 5.0f;          // the pair leans by a fifth of the way between them
+constexpr float kTipStretch = 1.2f;            // scale across the lean
+constexpr float kTipSquash = 0.85f;            // scale along it
+constexpr float kTipLegSeconds = 0.2f;
+constexpr float kTipPauseSeconds = 0.1f;
+constexpr unsigned kTipLeans = 2;
+constexpr float kTipEaseRate = 1.5f;
+constexpr float kTipPulseSeconds = 0.2f;       // the rest of the would-be match grows and shrinks
+constexpr float kTipPulseScale = 1.15f;
+constexpr float kTipPulseHoldSeconds = 0.6f;
+
+// Reshuffle and combo praise.
+constexpr int kMaxShuffles = 5;                // reshuffles in a row before a colour bomb is given
+constexpr int kGiftColourBomb = 2;             // the reward kind that turns a plain piece into a colour bomb
+constexpr int kZBanner = 200;                  // on the kernel layer
+constexpr int kZPraise = 999;
+constexpr float kBannerLeadInSeconds = 0.2f;
+constexpr float kBannerStartScaleX = 0.6f;
+constexpr float kBannerStartScaleY = 0.4f;
+constexpr float kShuffleWaveStepSeconds = 0.15f;  // per ring out from the centre
+constexpr float kShuffleTailSeconds = 0.6f;    // after the last ring starts, past its hop
+constexpr float kShufflePulseSeconds = 0.15f;  // each half of the hop's pulse
+constexpr float kShufflePulseScale = 1.3f;
+constexpr float kShuffleJumpHeight = 30.0f;    // points
+constexpr float kShuffleSparkleSeconds = 1.5f;
+constexpr int kComboGood = 3;                  // cascades of a move that earn the praise pictures
+constexpr int kComboNice = 4;
+constexpr int kComboPerfect = 5;
+
+// Belts.
+constexpr float kBeltSlideSeconds = 0.3f;      // to the next cell of the chain
+constexpr float kBeltWrapSeconds = 0.2f;       // each half of a shrink-and-grow jump
+constexpr float kBeltRefillDelaySeconds = 0.5f;
+
+// Task pieces.
+constexpr int kZTask = 3;                      // on the board node
+constexpr int kZTaskFlight = 100;              // on the kernel layer
+constexpr int kZTaskFlash = 80;                // on the board node
+constexpr int kTargetTask = 50;                // plus the task type's tens
+constexpr float kTaskShowDelaySeconds = 2.0f;
+constexpr float kTaskFadeSeconds = 0.3f;
+constexpr float kTaskTurnSeconds = 0.3f;
+constexpr float kTaskTurnDegrees = 90.0f;
+constexpr float kTaskGrowScale = 1.5f;
+constexpr uint8_t kTaskFlightOpacity = 100;
+constexpr float kTaskFlashScale = 0.2f;
+constexpr uint8_t kTaskFlashOpacity = 180;
+constexpr float kTaskFlashGrowScale = 0.85f;
+constexpr float kTaskFlashHoldSeconds = 0.7f;
+constexpr float kTaskFlashFadeSeconds = 0.1f;
+
+// Sugar background and dye.
+constexpr int kDyeBox = 10;                    // dye code of the one-layer box; above it, specials + 10
+constexpr int kZDyeMarker = 1;                 // the tub under a dye cell, on the clip node
+constexpr int kZDyeEffect = 19;                // on the board node
+constexpr float kDyeMarkerScale = 0.9f;
+constexpr int kDyeStartSteps = 8;              // marker animations start after 0..7 steps
+constexpr float kDyeStartStepSeconds = 0.1f;
+constexpr float kDyeEffectSeconds = 1.0f;
+constexpr float kDyeElasticPeriod = 0.3f;
+constexpr float kDyeTailSeconds = 0.5f;
+
+// Bubble floors, eggs, big obstacles and cars.
+constexpr int kBubbleFloorWarning = 2;         // the counter at which the floor starts warning
+constexpr int kBubbleFloorBubbleKind = 2;
+constexpr int kBubbleFloorBurstTrack = 50;     // the one-shot animation beside the warning loop
+constexpr float kBubbleGrowSeconds = 0.2f;
+constexpr float kBubbleGrowScale = 1.15f;
+constexpr float kPhaseRefillDelaySeconds = 0.5f;  // after eggs or big obstacles leave
+constexpr float kEggPulseSeconds = 0.2f;
+constexpr float kEggPulseScale = 1.2f;
+constexpr float kEggShrinkSeconds = 0.1f;
+constexpr int kEggRowStripeBelow = 40;         // draws mod 100: stripes across, stripes up, bombs
+constexpr int kEggColumnStripeBelow = 80;
+constexpr float kEggCometSeconds = 0.35f;
+constexpr float kEggCometFadeSeconds = 0.1f;
+constexpr uint8_t kEggFlashOpacity = 220;
+constexpr float kEggFlashSeconds = 0.2f;
+constexpr float kEggFlashScale = 2.0f;
+constexpr float kEggFlashEndScale = 0.2f;
+constexpr float kEggFlashEaseRate = 1.2f;
+constexpr int kBigObstacleLastStage = 7;       // a big obstacle past this stage leaves
+constexpr int kTargetBigObstacle = 83;
+constexpr float kBigObstacleShrinkSeconds = 0.2f;
+constexpr int kCarCharged = 2;
+constexpr float kCarThrowRaise = 10.0f;        // points above the car's cell
+constexpr float kCarThrowWaitSeconds = 0.45f;
+constexpr float kCarThrowStartScale = 0.3f;
+constexpr float kCarThrowHeight = 300.0f;      // points
 
 }  // namespace board

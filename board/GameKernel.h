@@ -4,10 +4,13 @@
 // and its properties), population.cpp (cell codes and the first fill), placement.cpp (node tree,
 // cell points, listeners), matching.cpp (match detection), touch_input.cpp, honey.cpp (honey
 // spreading and the honey target), obstacle_hits.cpp (obstacle and box-piece hits and removal),
-// bubbles.cpp (bubble hits and maltose coats), phases.cpp (the once-per-move phases),
-// stripes_and_bombs.cpp (the specials fired by a clear), combinations.cpp (two specials swapped
-// together), squares.cpp (the comet of a 2 by 2 match), clear_effects.cpp (each layer's hit
-// looks), shake.cpp (the board's jolts), effect_nodes.h (the effect nodes they share).
+// bubbles.cpp (bubble hits and maltose coats), phases.cpp (the once-per-move phases of the quiet
+// board), belts.cpp (moving belts), sugar_and_dye.cpp (sugar background and dye, with the dye's
+// turn end), tasks.cpp (task pieces), reshuffle.cpp (reshuffle and combo praise), hints.cpp (the
+// move search and the hint), stripes_and_bombs.cpp (the specials fired by a clear),
+// combinations.cpp (two specials swapped together), squares.cpp (the comet of a 2 by 2 match),
+// clear_effects.cpp (each layer's hit looks), shake.cpp (the board's jolts), effect_nodes.h (the
+// effect nodes they share).
 //
 // Every per-cell table is [column][row], column 0 at the left and row 0 at the bottom, sized for
 // the largest board; only columns below `cols` and rows below `rows` are used.
@@ -31,7 +34,9 @@
 //   picture) takes nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,7 +135,11 @@ public:
     void onTouchesMoved(const eng::Touch& touch);
     void onTouchesEnded(const eng::Touch& touch);
 
-    // ----- later steps of init, built with their own behaviours -----
+    // ----- later steps of init -----
+    // The set-up steps after the touch listener, in the order `init` runs them.
+    using SetUpStep = void (GameKernel::*)();
+    static const std::array<SetUpStep, 8>& levelSetUpSteps();
+    // Belt tiles; `hasBelt` when a belt has a normal cell.
     void initMoveBoard();
     void initOrange();
     void initTool();
@@ -292,10 +301,13 @@ public:
     void doGrass();
     void doOrange();
     void setBigObjCan();
-    void moveBoard();  // refills after its wait, so a belt level keeps turning
+    // One belt step of every belt, then the refill. A belt position that is not a normal cell is
+    // passed over: the belt carries along the chain of its normal cells.
+    void moveBoard();
     bool sprayPopcorn();
     void doSugarBg();
-    void doRanSe();  // judges the turn and hands the board back, as the dye's own tail will
+    // The dye step; its tail finishes the turn half a second later.
+    void doRanSe();
     void doPPBg();
     bool doBigObj();
     bool doNut();
@@ -305,8 +317,9 @@ public:
     bool extendObstacle(int col, int row, int subType, int direction);
     void doCar();
     void doCombo();
-    bool validateBox();  // every board counts as having a move until the search is built
-    void exchangeBox();  // hands the board back as it is until the reshuffle is built
+    bool validateBox();
+    // Starts a reshuffle; its tail clears, reshuffles again or gives the turn back.
+    void exchangeBox();
     void showTip(float dt);
     // Obstacle hits: every gift box of `group` open collects them all (true, also when the group
     // has no box); the links that touch a cell go with its block.
@@ -352,11 +365,47 @@ public:
     void markColAndCol(int col, int row);
     // The comet of a 2 by 2 match: the square's cell sends a stripe to another idle plain piece.
     void buildSquare(int col, int row, int type);
+    // The comet the square and the hatched egg share. `cometTargets`: the idle pieces without
+    // special, cage or bubble whose type `takes` accepts, rows upward. `sendComet` flies to one
+    // of them at random (with none, the comet goes at once); at `arrival` a piece of colours 1..8
+    // still there gets `special` and `landed` runs for its cell.
+    struct CometTiming {
+        float flight;
+        float fade;
+        float arrival;
+    };
+    std::vector<std::pair<int, int>> cometTargets(const std::function<bool(int)>& takes);
+    void sendComet(int col, int row, const std::vector<std::pair<int, int>>& targets, int special,
+                   const CometTiming& timing, std::function<void(int, int)> landed);
     // The looks and sounds of each layer of a cell when it is hit or cleared; they change no
     // board state, and those that read a level are called before the hit changes it.
     void boxAction(int type, int col, int row);
     void floorAction(int kind, int col, int row);
     void cageAction(int kind, int col, int row);
+
+    // ----- move search, hints, reshuffle, belts, task pieces, dye, eggs -----
+    // Decisions:
+    // - A swap is searched for on the settled board: falling pieces and tutorial marks do not
+    //   restrict it (the host's player, which asks at any time, keeps to both).
+    // - The car tests the board once per `doCar`, on the first landing of all its throws.
+    // - A task picture that the pack lacks (an id without cells asks for picture 0) is not placed,
+    //   so nothing is collected for it.
+    bool checkTip(bool show, int strength);
+    bool checkCanMatch(int strength);
+    bool checkSwap(BaseBox* a, BaseBox* b, int strength);
+    int checkAILv(int col, int row);
+    bool matchTipSquare(int col, int row, bool mark);
+    void showTipAction(BaseBox* a, BaseBox* b);
+    // The hint timer, the idle timer and input back: the end of every turn that hands over.
+    void handBoardBack();
+    // The bubble floor (once a move), the big obstacles, the eggs and the growth, as the turn
+    // loop and the dye's tail run them; true when one of them has started a refill.
+    bool lateQuietPhases();
+    void replaceBoard(int belt, int from, int to);
+    void checkOrange(int index);
+    // One comet to a random idle plain piece, which becomes a stripe or a bomb; the third
+    // argument is not used.
+    void buildSquare2(int col, int row, int unused);
 
     // Per-cell tables, in declaration order.
     BaseBox* boxes[COLS][ROWS];
@@ -491,4 +540,7 @@ protected:
 private:
     void readProperties();
     void fillEmptyCells();
+    void recolourPieces();
+    void shuffleTail();
+    void dyeTail();
 };

@@ -14,6 +14,10 @@
 //   plain piece of types 1..9 (the pairs the swap plays instead of matching).
 // - Swaps are listed in scan order (columns outer from 0, rows inner from 0), each pair once,
 //   from the lower cell to its right or upper neighbour.
+// - The game's own no-move test (`GameKernel::validateBox`) finds a move on the same boards as
+//   long as the board is settled and no tutorial step is showing: it asks only then, so it
+//   neither holds to tutorial marks nor leaves out falling pieces (a falling colour bomb beside a
+//   plain piece is a move to it, not to the player here).
 #pragma once
 
 #include <vector>

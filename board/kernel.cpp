@@ -54,6 +54,14 @@ GameKernel::GameKernel() {
     std::fill(std::begin(beltLength), std::end(beltLength), 0);
 }
 
+const std::array<GameKernel::SetUpStep, 8>& GameKernel::levelSetUpSteps() {
+    static const std::array<SetUpStep, 8> steps{&GameKernel::initMoveBoard, &GameKernel::initOrange,
+                                                &GameKernel::initTool,      &GameKernel::initPause,
+                                                &GameKernel::initTpHole,    &GameKernel::obstacleUi,
+                                                &GameKernel::initSugarBg,   &GameKernel::addTouchListen};
+    return steps;
+}
+
 GameKernel::~GameKernel() { eng::NotificationCenter::instance().remove(this, kVideoCallback); }
 
 bool GameKernel::init() {
@@ -73,11 +81,7 @@ bool GameKernel::init() {
     setClip();
     initUi();
     initListen();
-    initTool();
-    initPause();
-    initTpHole();
-    obstacleUi();
-    addTouchListen();
+    for (SetUpStep step : levelSetUpSteps()) (this->*step)();
     schedule([this](float dt) { updateScore(dt); }, "updateScore");
     eng::NotificationCenter::instance().add(
         this, [this](eng::Object* object) { videoResult(object); }, kVideoCallback);

@@ -1,27 +1,34 @@
-// The once-per-move board phases: belts, sugar background and dye, bubble floors, big obstacles,
-// eggs, growth, popcorn and the car. The popcorn spray and the growth of blocks are built here;
-// the others come with their own behaviours and until then each does the least that lets a turn
-// end: the belt step still refills, the dye still hands the board back.
+// The once-per-move board phases of the quiet board: the popcorn and bottle spray, the bubble
+// floors, the hatched eggs with their comets, the big obstacles that leave, the growth of blocks
+// and the car's throw. The belts are in belts.cpp, the sugar background and the dye in
+// sugar_and_dye.cpp.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "board/BaseBox.h"
+#include "board/BigObstacle.h"
 #include "board/BoardServices.h"
 #include "board/Floor.h"
 #include "board/GameKernel.h"
+#include "board/NutBox.h"
 #include "board/Obstacle.h"
+#include "board/PaoPao.h"
 #include "board/SugarBox.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
+#include "engine/easing.h"
+#include "engine/log.h"
 #include "engine/particle.h"
 #include "engine/random.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 
 using namespace board;
 
 namespace {
 
-constexpr float kBeltRefillDelay = 0.5f;  // seconds from the belt step to its refill
 constexpr int kZThrown = 8;               // a piece in flight onto the board
 constexpr int kZChosen = 6;               // a piece a jam or sugar bottle has chosen
 constexpr int kCharged = 4;
@@ -189,13 +196,34 @@ void fireSugarBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
     }
 }
 
-}  // namespace
-
-void GameKernel::setBigObjCan() {}
-
-void GameKernel::moveBoard() {
-    runAction(eng::Sequence::create(eng::DelayTime::create(kBeltRefillDelay), eng::CallFunc::create([this]() { fillBox(); })));
+// A car's box piece flies from the car onto `to`; it stands in the table from the start and the
+// replaced piece goes when it lands. `landed` runs on the landing.
+void throwCarBox(GameKernel& k, const Cell& car, const Cell& to, std::function<void()> landed) {
+    BaseBox* box = BaseBox::create(kBoxType, to.col, to.row);
+    if (!box) {
+        landed();
+        return;
+    }
+    eng::RefPtr<BaseBox> replaced(k.boxes[to.col][to.row]);
+    k.boxes[to.col][to.row] = box;
+    box->setPosition(k.getPoint(car.col, car.row) + eng::Vec2(0, kCarThrowRaise));
+    box->setScale(0.0f);
+    k.clipNode->addChild(box, kZThrown);
+    box->runAction(eng::Sequence::create(
+        eng::DelayTime::create(kCarThrowWaitSeconds), eng::ScaleTo::create(kThrowGrowSeconds, kCarThrowStartScale),
+        eng::Spawn::create(eng::JumpTo::create(kThrowJumpSeconds, k.getPoint(to.col, to.row), kCarThrowHeight, 1),
+                           eng::Sequence::create(eng::ScaleTo::create(kThrowGrowSeconds, 1.0f),
+                                                 eng::DelayTime::create(kThrowGrowSeconds))),
+        eng::CallFunc::create([box, replaced, landed = std::move(landed)]() {
+            box->setLocalZOrder(kZPiece);
+            if (replaced) replaced->removeFromParent();
+            landed();
+        })));
+    box->runAction(eng::Sequence::create(eng::DelayTime::create(kThrowLandSeconds),
+                                         eng::CallFunc::create([box]() { box->jump(); })));
 }
+
+}  // namespace
 
 bool GameKernel::sprayPopcorn() {
     bool fired = false;
@@ -226,20 +254,6 @@ bool GameKernel::sprayPopcorn() {
     runAction(eng::Sequence::create(eng::DelayTime::create(kSprayRefillDelay), eng::CallFunc::create([this]() { fillBox(); })));
     return true;
 }
-
-void GameKernel::doSugarBg() {}
-
-void GameKernel::doRanSe() {
-    if (checkGame()) return;
-    doCombo();
-    schedule([this](float dt) { showTip(dt); }, kHintTimerKey, kHintSeconds);
-    scheduleOnce([this](float dt) { updatedog(dt); }, kIdleSeconds, kIdleTimerKey);
-    canTouch = true;
-}
-
-void GameKernel::doPPBg() {}
-bool GameKernel::doBigObj() { return false; }
-bool GameKernel::doNut() { return false; }
 
 void GameKernel::extendObstacle() {
     const bool rightward = eng::Random::next() % 2 == 0;
@@ -274,4 +288,133 @@ bool GameKernel::extendObstacle(int col, int row, int subType, int direction) {
     return true;
 }
 
-void GameKernel::doCar() {}
+bool GameKernel::lateQuietPhases() {
+    if (!ppBgDone) {
+        ppBgDone = true;
+        doPPBg();
+    }
+    if (doBigObj() || doNut()) return true;
+    if (canGrow && growDue) extendObstacle();
+    return false;
+}
+
+void GameKernel::doPPBg() {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (ppBg[c][r] < 0 || paoPaos[c][r]) continue;
+            const int before = ppBg[c][r]++;
+            auto* floorSkeleton = clipNode ? dynamic_cast<eng::SkeletonAnimation*>(clipNode->getChildByName(
+                                                 "pp_bg_" + std::to_string(c) + "_" + std::to_string(r)))
+                                           : nullptr;
+            if (before == kBubbleFloorWarning) {
+                if (floorSkeleton) floorSkeleton->setAnimation(0, "animation", true);
+            } else if (before > kBubbleFloorWarning) {
+                services::playSound("music/bubbles3.mp3");
+                if (PaoPao* bubble = PaoPao::create(kBubbleFloorBubbleKind, 1)) {
+                    bubble->setPosition(getPoint(c, r));
+                    bubble->setScale(0.0f);
+                    clipNode->addChild(bubble, kZBubble);
+                    bubble->runAction(eng::Sequence::create(eng::ScaleTo::create(kBubbleGrowSeconds, kBubbleGrowScale),
+                                                            eng::ScaleTo::create(kBubbleGrowSeconds, 1.0f)));
+                    paoPaos[c][r] = bubble;
+                }
+                ppBg[c][r] = 0;
+                if (floorSkeleton) floorSkeleton->setAnimation(kBubbleFloorBurstTrack, "animation", false);
+            }
+        }
+    }
+}
+
+bool GameKernel::doNut() {
+    bool fired = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            BaseBox* egg = boxes[c][r];
+            if (!egg || egg->type < kBoxType || egg->kind != NutBox::kEgg || egg->level > 0) continue;
+            services::playSound("music/runout.mp3");
+            buildSquare2(c, r, 0);
+            buildSquare2(c, r, 0);
+            egg->runAction(eng::Sequence::create(eng::ScaleTo::create(kEggPulseSeconds, kEggPulseScale),
+                                                 eng::ScaleTo::create(kEggShrinkSeconds, 0.0f), eng::RemoveSelf::create()));
+            boxes[c][r] = nullptr;
+            fired = true;
+        }
+    }
+    if (!fired) return false;
+    effects::after(this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
+    return true;
+}
+
+void GameKernel::buildSquare2(int col, int row, int) {
+    const int draw = eng::Random::next() % kPercent;
+    const int special = draw < kEggRowStripeBelow ? kSpecialRow : draw < kEggColumnStripeBelow ? kSpecialColumn : kSpecialBomb;
+    sendComet(col, row, cometTargets([](int t) { return t <= kColours; }), special,
+              {kEggCometSeconds, kEggCometFadeSeconds, kEggCometSeconds}, [this](int c, int r) {
+                  eng::Sprite* flash = eng::Sprite::create("lizi/r.png");
+                  if (!flash) return;
+                  flash->setPosition(getPoint(c, r));
+                  flash->setOpacity(kEggFlashOpacity);
+                  clipNode->addChild(flash, kZComet);
+                  flash->runAction(eng::Sequence::create(
+                      eng::EaseIn::create(
+                          eng::Sequence::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashScale),
+                                                eng::Spawn::create(eng::ScaleTo::create(kEggFlashSeconds, kEggFlashEndScale),
+                                                                   eng::FadeOut::create(kEggFlashSeconds))),
+                          kEggFlashEaseRate),
+                      eng::RemoveSelf::create()));
+              });
+}
+
+void GameKernel::setBigObjCan() {
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (auto* big = dynamic_cast<BigObstacle*>(obstacles[c][r]); big && big->kind == kBigObstacleKind)
+                big->canCollect = true;
+}
+
+bool GameKernel::doBigObj() {
+    bool left = false;
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            auto* big = dynamic_cast<BigObstacle*>(obstacles[c][r]);
+            if (!big || big->kind != kBigObstacleKind) continue;
+            big->canCollect = true;
+            if (big->level <= kBigObstacleLastStage) continue;
+            setTarget(c, r, kTargetBigObstacle, big);
+            big->runAction(eng::Sequence::create(eng::ScaleTo::create(kBigObstacleShrinkSeconds, 0.0f), eng::RemoveSelf::create()));
+            resetBigObs(big->subType);
+            left = true;
+        }
+    }
+    if (!left) return false;
+    effects::after(this, kPhaseRefillDelaySeconds, [this]() { fillBox(); });
+    return true;
+}
+
+void GameKernel::doCar() {
+    // The board is tested once per call, on the first landing of all the cars' throws, so two
+    // cars cannot start two reshuffles.
+    auto tested = std::make_shared<bool>(false);
+    auto firstLanding = [this, tested]() {
+        if (*tested) return;
+        *tested = true;
+        if (!validateBox()) {
+            exchangeBox();
+            return;
+        }
+        eng::log("match line 4487 ------------------------------------");
+        canTouch = true;
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Obstacle* car = obstacles[c][r];
+            if (!car || car->kind != Obstacle::kCar) continue;
+            if (car->level == kCarCharged) {
+                const auto cells = candidates(*this, [this](int cc, int rr, BaseBox* p) { return plainIdle(*this, cc, rr, p, kZThrown); });
+                if (!cells.empty()) canTouch = false;
+                for (const Cell& to : draw(cells)) throwCarBox(*this, {c, r}, to, firstLanding);
+            }
+            car->doCar();
+        }
+    }
+}

@@ -2,6 +2,8 @@
 // to another idle plain piece, preferably of the square's colour, which becomes a stripe when the
 // comet lands.
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "board/BaseBox.h"
@@ -14,41 +16,49 @@
 
 using namespace board;
 
-void GameKernel::buildSquare(int col, int row, int type) {
-    const int stripe = eng::Random::next() % 2 == 0 ? kSpecialRow : kSpecialColumn;
+std::vector<std::pair<int, int>> GameKernel::cometTargets(const std::function<bool(int)>& takes) {
+    std::vector<std::pair<int, int>> found;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (const BaseBox* b = boxes[c][r]; b && matchStatus[c][r] <= kStatusIdle && !cages[c][r] && !paoPaos[c][r] &&
+                                                b->special == kSpecialNone && takes(b->type))
+                found.emplace_back(c, r);
+    return found;
+}
+
+void GameKernel::sendComet(int col, int row, const std::vector<std::pair<int, int>>& targets, int special,
+                           const CometTiming& timing, std::function<void(int, int)> landed) {
     const eng::Vec2 from = getPoint(col, row);
     eng::ParticleSystem* comet = eng::ParticleSystem::create("lizi/FX_Hero_Comet.plist");
     if (comet) {
         comet->setPosition(from);
         boardNode->addChild(comet, kZComet, "fly_sp");
     }
-    auto candidates = [this](auto takes) {
-        std::vector<std::pair<int, int>> found;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                if (const BaseBox* b = boxes[c][r]; b && matchStatus[c][r] <= kStatusIdle && !cages[c][r] &&
-                                                    !paoPaos[c][r] && b->special == kSpecialNone && takes(b->type))
-                    found.emplace_back(c, r);
-        return found;
-    };
-    std::vector<std::pair<int, int>> found = candidates([type](int t) { return t == type; });
-    if (found.empty()) found = candidates([](int t) { return t <= kColours; });
-    if (found.empty()) {
+    if (targets.empty()) {
         if (comet) comet->removeFromParent();
         return;
     }
-    const auto [tc, tr] = found[eng::Random::next() % static_cast<int>(found.size())];
+    const auto [tc, tr] = targets[eng::Random::next() % static_cast<int>(targets.size())];
     const eng::Vec2 to = getPoint(tc, tr);
     if (comet) {
         const eng::Vec2 bend{kCometBend, kCometBend};
         comet->runAction(eng::Sequence::create(
-            eng::BezierTo::create(kCometSeconds, (from + to) * 0.5f + bend, (from + to) * (2.0f / 3.0f) - bend, to),
-            eng::FadeOut::create(kCometFadeSeconds), eng::RemoveSelf::create()));
+            eng::BezierTo::create(timing.flight, (from + to) * 0.5f + bend, (from + to) * (2.0f / 3.0f) - bend, to),
+            eng::FadeOut::create(timing.fade), eng::RemoveSelf::create()));
     }
-    effects::after(this, kCometSeconds + kCometFadeSeconds, [this, tc, tr, stripe]() {
+    effects::after(this, timing.arrival, [this, tc, tr, special, landed = std::move(landed)]() {
         BaseBox* piece = boxes[tc][tr];
+        // A colour bomb (type -1) has no colour for a stripe or a bomb.
         if (!piece || piece->type < 1 || piece->type > kColours) return;
         services::playSound("music/build.mp3");
-        piece->setSpecial(stripe);
+        piece->setSpecial(special);
+        if (landed) landed(tc, tr);
     });
+}
+
+void GameKernel::buildSquare(int col, int row, int type) {
+    const int stripe = eng::Random::next() % 2 == 0 ? kSpecialRow : kSpecialColumn;
+    std::vector<std::pair<int, int>> found = cometTargets([type](int t) { return t == type; });
+    if (found.empty()) found = cometTargets([](int t) { return t <= kColours; });
+    sendComet(col, row, found, stripe, {kCometSeconds, kCometFadeSeconds, kCometSeconds + kCometFadeSeconds}, nullptr);
 }

@@ -46,13 +46,7 @@ void GameKernel::onBoardSettled() {
         doRanSe();
         return;
     }
-    if (!ppBgDone) {
-        ppBgDone = true;
-        doPPBg();
-    }
-    if (doBigObj()) return;
-    if (doNut()) return;
-    if (canGrow && growDue) extendObstacle();
+    if (lateQuietPhases()) return;
     if (checkGame()) return;
     if (firstFail3Times()) return;
     if (!validateBox()) {

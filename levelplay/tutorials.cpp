@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
+#include "board/BaseBox.h"
 #include "board/GameKernel.h"
 #include "board/effect_nodes.h"
 #include "engine/actions.h"
@@ -66,6 +68,30 @@ bool hasTargetCell(const GameKernel& k, int step) {
             if (k.gradeMarks[c][r][step] >= 2) return true;
     eng::log("GameKernel: level %d has no target cell for tutorial step %d, the step is left out", k.level, step);
     return false;
+}
+
+// A swap step shows one swap and lets only it through. The level file fixes the first step's
+// pieces, but a second step's cells can be changed by the turn before it (a throw, a blast): a
+// second step whose swap no longer makes a match would lock the board, so it is left out.
+bool markedSwapMatches(GameKernel& k, int step) {
+    BaseBox* pair[2] = {nullptr, nullptr};
+    int found = 0;
+    for (int c = 0; c < k.cols; ++c)
+        for (int r = 0; r < k.rows; ++r)
+            if (k.gradeMarks[c][r][step] >= 2 && found++ < 2) pair[found - 1] = k.boxes[c][r];
+    if (found != 2) return true;  // not a swap step
+    BaseBox* a = pair[0];
+    BaseBox* b = pair[1];
+    bool match = false;
+    if (a && b && std::abs(a->col - b->col) + std::abs(a->row - b->row) == 1) {
+        k.changeBoxWithBox(a, b);
+        match = k.matchItem(a->col, a->row, false) || k.matchItem(b->col, b->row, false);
+        k.changeBoxWithBox(a, b);
+    }
+    if (!match)
+        eng::log("GameKernel: level %d tutorial step %d: its swap makes no match now, the step is left out", k.level,
+                 step);
+    return match;
 }
 
 int toolOfLevel(int level) {
@@ -192,7 +218,9 @@ void GameKernel::showGrade() {
             storeLevelDone(level);
             return;
         case 31:
-            if (levelDone(level) || tutorialStep > 1 || !hasTargetCell(*this, tutorialStep + 1)) return;
+            if (levelDone(level) || tutorialStep > 1 || !hasTargetCell(*this, tutorialStep + 1) ||
+                (tutorialStep == 1 && !markedSwapMatches(*this, 2)))
+                return;
             tutorialStep += 1;
             isGrade = true;
             gradeTemp2(tutorialStep == 1 ? "Match to spread the honey everywhere." : "Try it again.");

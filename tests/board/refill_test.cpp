@@ -147,7 +147,8 @@ TEST_F(RefillTest, TheTurnLoopRunsOnceAfterExactlyTheLongestFall) {
     EXPECT_EQ(eng::Log::count("fill down to natch"), 1u);
     stepSeconds(2);
     EXPECT_EQ(eng::Log::count("fill down to natch"), 1u);
-    EXPECT_TRUE(k->canTouch);
+    // The settled board has no move: input comes back once it has been reshuffled.
+    EXPECT_TRUE(waitForInput(k));
 }
 
 TEST_F(RefillTest, NothingRefillsOrSettlesOnceTheLevelIsOver) {

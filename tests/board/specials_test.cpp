@@ -171,7 +171,8 @@ TEST_F(SpecialsTest, AColourBombWithoutAColourStaysPulsingAndTheTurnEnds) {
     EXPECT_EQ(bomb->special, 4);
     EXPECT_TRUE(bomb->primed);
     EXPECT_EQ(k->matchStatus[1][1], 0) << "it waits, and the chain's next pass leaves it";
-    ASSERT_TRUE(waitForInput(k));
+    // No swap is left: five reshuffles, with nothing to recolour, come before input.
+    ASSERT_TRUE(waitForInput(k, 20.0));
     const int settled = k->score;
     int fired = 0;
     for (const std::string& line : eng::Log::lines()) fired += line.find("type -1") != std::string::npos;

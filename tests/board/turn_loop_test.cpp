@@ -118,6 +118,9 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
         GameKernel* k = loadPack(level);
         ASSERT_NE(k, nullptr) << level;
         startPlay(k);
+        // A dye level dyes once after the intro (input, given here by hand, would come back after
+        // the dye's tail and any cascade it starts).
+        stepSeconds(5);
         for (int move = 0; move < kMovesPerLevel; ++move) {
             int c, r, tc, tr;
             if (!findSwap(k, c, r, tc, tr)) break;

@@ -3,6 +3,7 @@
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "board/road_test.h"
+#include "engine/log.h"
 #include "engine/ui_button.h"
 
 namespace {
@@ -33,6 +34,13 @@ TEST_F(TutorialPackTest, EachBoardStepOfThePackIsAMatchingSwap) {
         stepSeconds(kIntroSeconds);
         for (int step = 1; step <= (level == 31 ? 2 : 1); ++step) {
             ASSERT_TRUE(waitForInput(k, 10));
+            if (step == 2 && k->tutorialStep != 2) {
+                // The first turn's throws changed the second step's pair: the step is left out
+                // rather than lock the board on a swap that makes no match.
+                EXPECT_TRUE(eng::Log::containsSubstring("its swap makes no match now"));
+                EXPECT_FALSE(k->isGrade);
+                break;
+            }
             ASSERT_TRUE(k->isGrade) << "step " << step;
             ASSERT_EQ(k->tutorialStep, step);
             int c1 = 0, r1 = 0, c2 = 0, r2 = 0;

@@ -1,5 +1,6 @@
 // Plays the pack's levels with the host's player, one level scene after another, several seeds
-// each, and checks that every move hands input back (or ends the level) and nothing crashes.
+// each, and checks that every move hands input back (or ends the level) on a board with a move,
+// and nothing crashes.
 // TILECORE_SOAK_LEVELS sets how many level plays to make; the default keeps the suite quick, a
 // longer run is made by hand: TILECORE_SOAK_LEVELS=200 build/dev/tilecore-tests --gtest_filter='Soak*'
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
+#include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
 #include "board/board_test.h"
@@ -28,6 +30,9 @@ namespace {
 
 constexpr int kDefaultSeeds = 2;        // each pack level with two seeds: seconds under the sanitizers
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
+// A won level's bonus fires the board's specials a few at a time; on a board full of them (the
+// big obstacles' level) it runs longer than the host's usual wait for a move.
+constexpr double kWatchdogSeconds = 60.0;
 constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
 
 int levelPlays(int defaultPlays) {
@@ -99,6 +104,11 @@ protected:
         }
         // The player never watches a video: an offer button would take its drags.
         test::setHostAnswer("hasVideo", false);
+        // The player plays any match, and a tool introduction asks for a tool the player never
+        // presses: the tutorials count as done here (their own tests play them).
+        for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
+            eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
+        for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
         test::drainHostCalls();
     }
     void TearDown() override {
@@ -116,6 +126,7 @@ protected:
         runScene(GameScene::createScene());
         host::AutoPlayOptions options;
         options.seed = seed;
+        options.watchdogSeconds = kWatchdogSeconds;
         host::AutoPlayer player(probe, input, [this] { stepFrames(1); }, options);
         LevelPlay play;
         play.outcome = player.waitForInput();
@@ -124,7 +135,8 @@ protected:
         play.moves = player.movesMade();
         play.unspent = player.unspentSwaps();
         play.ending = probe.ending();
-        if (play.outcome == host::PlayOutcome::SoftLock) play.state = lockReport();
+        if (play.outcome == host::PlayOutcome::SoftLock || play.outcome == host::PlayOutcome::NoSwap)
+            play.state = lockReport();
         if (play.outcome == host::PlayOutcome::LevelEnded && play.ending == "win") {
             play.movesAtWin = probe.movesLeft();
             play.scoreAtWin = probe.score();
@@ -161,8 +173,10 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
-            << where << ": input did not come back within 30 s after move " << play.moves << "\n" << play.state;
+            << where << ": input did not come back within 60 s after move " << play.moves << "\n" << play.state;
         EXPECT_EQ(play.unspent, 0) << where << ": matching swaps that spent no move";
+        EXPECT_NE(play.outcome, host::PlayOutcome::NoSwap)
+            << where << ": input came back on a board without a move after move " << play.moves << "\n" << play.state;
         if (play.outcome == host::PlayOutcome::LevelEnded) ++ended;
         if (play.ending == "win") {
             EXPECT_TRUE(play.result) << where << ": the bonus never reached the result";
@@ -176,7 +190,7 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
         moves += play.moves;
     }
-    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d left without a swap, %d soft locks, "
+    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d boards left without a move, %d soft locks, "
                 "%d at the move cap\n",
                 plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
     std::printf("soak: won plays of levels%s\n", winners.c_str());
