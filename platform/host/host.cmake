@@ -222,9 +222,27 @@ function(tilecore_host_attach_tests)
   # level the first run never plays.
   add_test(NAME host.demo_script_hub
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.demo_script_hub-writable
-      "tmx=map/map2.tmx"
+      "tmx=map/map3.tmx"
       $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
   set_tests_properties(host.demo_script_hub PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+
+  # The demo's first day between level 1 and the hub: level 2's block hit and gone, level 3 lost
+  # with its offer, given up for the level-failed popup, closed back to the home scene.
+  add_test(NAME host.demo_first_day
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/game_demo.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      part() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      part 'next: a win of levels 1 to 3' 'the tutorial.s swap' | grep -q 'obstacle_11.png' || { echo "no block on level 2"; exit 1; }
+      part 'the block is gone' 'the host plays level 2' | grep -q 'obstacle_11.png' && { echo "the block was not removed"; exit 1; }
+      part 'next: level 3' 'give up' | grep -q 'name="fuhuo_layer"' || { echo "no out-of-moves offer"; exit 1; }
+      part 'give up' 'close' | grep -q 'LoseLayer' || { echo "no level-failed popup"; exit 1; }
+      part 'close: under the cover' 'second start' | grep -q 'LevelScene' || { echo "not back on the home scene"; exit 1; }
+      exit 0
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day)
+  set_tests_properties(host.demo_first_day PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
