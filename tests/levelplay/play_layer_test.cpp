@@ -9,6 +9,7 @@
 #include "app/LifeSystem.h"
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/ui_text.h"
@@ -343,6 +344,45 @@ TEST_F(PlayLayerTest, AReleaseActsOnlyOnTheSlotThatClaimedTheTouch) {
     touchEnd(empty.x, empty.y);
     stepFrames(1);
     EXPECT_NE(dynamic_cast<PropLayer*>(home->getChildByTag(levelplay::kShopTag)), nullptr) << "an empty slot's shop";
+}
+
+TEST_F(PlayLayerTest, TheFreeBoostersVideoStartsTheLevelKeepingTheChoice) {
+    test::setHostAnswer("hasVideo", true);
+    settings::set(settings::kLife, 2);
+    LevelScene::freeBoots = 0;
+    PropSystem::getInstance()->outTool2 = 3;
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    tapNode(levelpopup::findButton(popup, "Button_tool2"));
+    tapNode(levelpopup::findButton(popup, "Button_3"));
+    EXPECT_EQ(LevelScene::freeBoots, 1);
+    EXPECT_TRUE(LevelScene::g_bringBoots[1]);
+    stepSeconds(2.0);
+    EXPECT_NE(screen<GameScene>(), nullptr);
+}
+
+TEST_F(PlayLayerTest, NoVideoReadyShowsOneLoadingMessage) {
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    tapNode(levelpopup::findButton(popup, "Button_3"));
+    tapNode(levelpopup::findButton(popup, "Button_3"));
+    int messages = 0;
+    popup->visitInDrawOrder([&](eng::Node* n) {
+        if (auto* label = dynamic_cast<eng::Label*>(n); label && label->getString() == "ADs is loading......") ++messages;
+    });
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), popup);
+}
+
+TEST_F(PlayLayerTest, ABoughtBoosterArrivesChosen) {
+    PropSystem::getInstance()->outTool1 = 0;
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    PropSystem::getInstance()->outTool1 = 1;
+    popup->buyToolCallback(0);
+    EXPECT_TRUE(popup->isChosen(0));
+    EXPECT_TRUE(LevelScene::g_bringBoots[0]);
+    EXPECT_EQ(popup->getPanel()->getChildByName<eng::ui::Text>("Text_1_1")->getString(), "1");
 }
 
 }  // namespace
