@@ -1,18 +1,15 @@
 #include "hub/HubPopups.h"
 
-#include "app/GameScene.h"
-#include "app/JumpScene.h"
 #include "app/MyUtils.h"
-#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LifeLayer.h"
+#include "levelplay/PlayLayer.h"
 
 namespace {
 
 constexpr const char* kButtonPicture = "main/btn/biglv.png";
-constexpr float kPlayButtonY = 640.0f;
 constexpr float kCloseButtonY = 440.0f;
 
 eng::ui::Button* addButton(eng::Node* popup, const char* name, float y, std::function<void()> action) {
@@ -30,32 +27,24 @@ eng::ui::Button* addButton(eng::Node* popup, const char* name, float y, std::fun
 
 }  // namespace
 
-HubPopupStandIn* HubPopupStandIn::create(const char* kind, bool startsLevel) {
+HubPopupStandIn* HubPopupStandIn::create(const char* kind) {
     HubPopupStandIn* popup = eng::make<HubPopupStandIn>();
-    if (popup && !popup->initWith(kind, startsLevel)) return nullptr;
+    if (popup && !popup->initWith(kind)) return nullptr;
     return popup;
 }
 
-bool HubPopupStandIn::initWith(const char* name, bool startsLevel) {
+bool HubPopupStandIn::initWith(const char* name) {
     kind = name;
     setName(name);  // scripts tap its buttons by the popup's name
     addButton(this, "Button_close", kCloseButtonY, [this] { removeFromParent(); });
-    if (!startsLevel) return true;
-    addButton(this, "Button_play", kPlayButtonY, [this] {
-        if (leaving) return;  // one scene change per popup
-        leaving = true;
-        GameScene::g_sceneType = 0;
-        JumpScene::leaveUi(eng::CallFunc::create(
-            [] { eng::Director::instance().replaceScene(GameScene::createScene()); }));
-    });
     return true;
 }
 
 namespace hubpopup {
 
-eng::Node* createPlayLayer() { return HubPopupStandIn::create("PlayLayer", true); }
+eng::Node* createPlayLayer() { return PlayLayer::create(); }
 eng::Node* createLifeLayer() { return LifeLayer::create(); }
-eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap", false); }
-eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer", false); }
+eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap"); }
+eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer"); }
 
 }  // namespace hubpopup
