@@ -7,14 +7,18 @@
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
 #include "app/SDKUtil.h"
+#include "app/SpinAnimation.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/easing.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/ui_button.h"
+#include "engine/ui_image.h"
 #include "engine/ui_layout_panel.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPlayConstants.h"
@@ -204,6 +208,41 @@ void renewStageList() {
         list += (i ? "," : "") + std::to_string(pick);
     }
     settings::set(kStageLevelPlist, list);
+}
+
+void setPicture(eng::Node* node, const char* picture) {
+    if (auto* image = dynamic_cast<eng::ui::ImageView*>(node)) image->loadTexture(picture);
+    else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(picture);
+    else if (auto* button = dynamic_cast<eng::ui::Button*>(node)) button->loadTextures(picture, picture);
+}
+
+void dressFreeBoosters(eng::Node* art) {
+    constexpr const char* kFreeBoosterSkeleton = "freebooster";
+    if (!art) return;
+    eng::Size size = art->getContentSize();
+    if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kFreeBoosterSkeleton)) {
+        eng::SkeletonAnimation* dress = eng::SkeletonAnimation::createWithData(data);
+        dress->setAnchorPoint({0.5f, 0.5f});
+        dress->setPosition(size.width / 2, size.height / 2);
+        dress->setAnimation(0, "play", true);
+        art->addChild(dress);
+    }
+    if (eng::Node* board = art->getChildByName("daojulanbanzi")) board->setLocalZOrder(kZVideoDress);
+    if (auto* show = art->getChildByName<eng::Sprite>("zhanshi")) {
+        show->setLocalZOrder(kZVideoDress);
+        auto pop = [] {
+            return eng::EaseElasticOut::create(eng::ScaleTo::create(kDressPopSeconds, 1.0f), kDressElasticPeriod);
+        };
+        auto picture = [show](const char* path) {
+            return eng::CallFunc::create([show, path] {
+                show->setTexture(path);
+                show->setScale(kDressSmallScale);
+            });
+        };
+        show->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            pop(), eng::DelayTime::create(kDressWaitSeconds), picture("play/shenshuxiao.png"), pop(),
+            eng::DelayTime::create(kDressWaitSeconds), picture("play/zhadan.png"))));
+    }
 }
 
 }  // namespace levelpopup

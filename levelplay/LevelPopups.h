@@ -101,4 +101,11 @@ std::string rankTitle(int level);
 // as decimal numbers joined by commas and loaded into LevelScene::maxstage.
 void renewStageList();
 
+// Shows `picture` on an image, a sprite or a button (both of its states); other nodes and null
+// are left alone.
+void setPicture(eng::Node* node, const char* picture);
+// Dresses the free-boosters offer (the level-start popup's art, the lose popup's video button):
+// the looping "freebooster" skeleton, and the "zhanshi" picture popping between the boosters.
+void dressFreeBoosters(eng::Node* art);
+
 }  // namespace levelpopup

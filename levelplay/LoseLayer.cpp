@@ -49,7 +49,6 @@ constexpr const char* kTickPicture = "play/gouqi.png";
 constexpr const char* kSelectedBackground = "play/tool_bg2.png";
 constexpr const char* kPlainBackground = "play/tool_bg1.png";
 constexpr const char* kLockLabelName = "label_level";
-constexpr const char* kFreeBoosterSkeleton = "freebooster";
 
 // The life a loss or a retry spends; a count already at 0 stays there.
 void spendLife() {
@@ -65,12 +64,6 @@ void switchTo(eng::Scene* (*createScene)()) {
 }
 
 // Sets the picture of an image, a sprite or a button (normal and pressed), whichever the node is.
-void setPicture(eng::Node* node, const char* picture) {
-    if (auto* image = dynamic_cast<eng::ui::ImageView*>(node)) image->loadTexture(picture);
-    else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(picture);
-    else if (auto* button = dynamic_cast<eng::ui::Button*>(node)) button->loadTextures(picture, picture);
-}
-
 }  // namespace
 
 LoseLayer* LoseLayer::create() { return eng::make<LoseLayer>(); }
@@ -117,30 +110,7 @@ void LoseLayer::initUi() {
     levelpopup::onTap(videoButton, MyUtils::TouchCallBack2, [this] { videoRetry(); });
 
     if (videoButton) {
-        eng::Size size = videoButton->getContentSize();
-        if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kFreeBoosterSkeleton)) {
-            eng::SkeletonAnimation* dress = eng::SkeletonAnimation::createWithData(data);
-            dress->setAnchorPoint({0.5f, 0.5f});
-            dress->setPosition(size.width / 2, size.height / 2);
-            dress->setAnimation(0, "play", true);
-            videoButton->addChild(dress);
-        }
-        if (eng::Node* board = videoButton->getChildByName("daojulanbanzi")) board->setLocalZOrder(kZVideoDress);
-        if (auto* show = videoButton->getChildByName<eng::Sprite>("zhanshi")) {
-            show->setLocalZOrder(kZVideoDress);
-            auto pop = [] {
-                return eng::EaseElasticOut::create(eng::ScaleTo::create(kDressPopSeconds, 1.0f), kDressElasticPeriod);
-            };
-            auto picture = [show](const char* path) {
-                return eng::CallFunc::create([show, path] {
-                    show->setTexture(path);
-                    show->setScale(kDressSmallScale);
-                });
-            };
-            show->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                pop(), eng::DelayTime::create(kDressWaitSeconds), picture("play/shenshuxiao.png"), pop(),
-                eng::DelayTime::create(kDressWaitSeconds), picture("play/zhadan.png"))));
-        }
+        levelpopup::dressFreeBoosters(videoButton);
         videoButton->runAction(eng::RepeatForever::create(eng::Sequence::create(
             eng::ScaleTo::create(kWobbleScaleSeconds, kWobbleScale), eng::RotateTo::create(kWobbleTurnSeconds, 3.0f),
             eng::RotateTo::create(kWobbleTurnSeconds, -2.0f), eng::RotateTo::create(kWobbleTurnSeconds, 0.0f),
@@ -150,18 +120,18 @@ void LoseLayer::initUi() {
     const bool champion = settings::get(settings::kIsRankModel);
     std::string title = levelpopup::levelTitle(LevelScene::curLevel);
     if (GameScene::g_sceneType == 1) {
-        setPicture(panel, "hard/play/diban.png");
-        setPicture(panel->getChildByName("dachao_14"), "hard/play/dachao.png");
+        levelpopup::setPicture(panel, "hard/play/diban.png");
+        levelpopup::setPicture(panel->getChildByName("dachao_14"), "hard/play/dachao.png");
         if (eng::Node* frame = panel->getChildByName("tankuang1")) {
-            setPicture(frame, "hard/play/kuang11.png");
-            setPicture(frame->getChildByName("dachao_13"), "hard/play/dikuang.png");
+            levelpopup::setPicture(frame, "hard/play/kuang11.png");
+            levelpopup::setPicture(frame->getChildByName("dachao_13"), "hard/play/dikuang.png");
         }
         title = levelpopup::levelTitle(Carnival::g_curLevel);
     } else if (champion) {
-        setPicture(panel, "main/kuang/bg4.png");
-        setPicture(panel->getChildByName("tankuang1"), "main/kuang/tankuang2.png");
+        levelpopup::setPicture(panel, "main/kuang/bg4.png");
+        levelpopup::setPicture(panel->getChildByName("tankuang1"), "main/kuang/tankuang2.png");
         if (retryButton) {
-            setPicture(retryButton->getChildByName("play_2"), "champion/Retry.png");
+            levelpopup::setPicture(retryButton->getChildByName("play_2"), "champion/Retry.png");
             retryButton->loadTextures("champion/anniu.png", "champion/anniu.png");
         }
         title = levelpopup::rankTitle(DataManager::getInstance()->getMaxLv(kChampionTrack));
@@ -193,7 +163,7 @@ void LoseLayer::initTool() {
     }
     for (int i = 0; i < kSlots; ++i) {
         if (!slotUnlocked(i)) {
-            setPicture(slotBackground[i], kLockedPicture);
+            levelpopup::setPicture(slotBackground[i], kLockedPicture);
             for (eng::Node* n : {static_cast<eng::Node*>(slotButton[i]), slotMark[i], static_cast<eng::Node*>(slotCount[i])})
                 if (n) n->setVisible(false);
             if (slotBackground[i]) {
@@ -209,7 +179,7 @@ void LoseLayer::initTool() {
             if (slotCount[i]) slotCount[i]->setVisible(false);
             if (slotMark[i]) {
                 slotMark[i]->setVisible(true);
-                setPicture(slotMark[i], kPlusPicture);
+                levelpopup::setPicture(slotMark[i], kPlusPicture);
             }
         } else if (slotCount[i] && boosterCounts[i] >= 100) {
             slotCount[i]->setScaleX(kCountScaleHundreds);
@@ -267,9 +237,9 @@ void LoseLayer::showSelected(int index, bool on) {
     if (slotCount[index]) slotCount[index]->setVisible(!on);
     if (slotMark[index]) {
         slotMark[index]->setVisible(on);
-        if (on) setPicture(slotMark[index], kTickPicture);
+        if (on) levelpopup::setPicture(slotMark[index], kTickPicture);
     }
-    setPicture(slotBackground[index], on ? kSelectedBackground : kPlainBackground);
+    levelpopup::setPicture(slotBackground[index], on ? kSelectedBackground : kPlainBackground);
     LevelScene::g_bringBoots[index] = on;
 }
 

@@ -44,7 +44,6 @@ namespace {
 
 constexpr const char* kPanelName = "bg_1";
 constexpr const char* kMedalSkeleton = "jiangpai";
-constexpr const char* kFreeBoosterSkeleton = "freebooster";
 constexpr int kOpenFrom = 0, kOpenTo = 55;
 constexpr int kCloseFrom = 70, kCloseTo = 90;
 constexpr int kPopupZ = 500;
@@ -92,12 +91,6 @@ constexpr float kTipShrinkSeconds = 0.5f, kTipFadeSeconds = 0.2f;
 bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
 bool arena() { return GameScene::g_sceneType == 1; }
 bool champion() { return settings::get(settings::kIsRankModel); }
-
-void setPicture(eng::Node* node, const char* picture) {
-    if (auto* image = dynamic_cast<eng::ui::ImageView*>(node)) image->loadTexture(picture);
-    else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(picture);
-    else if (auto* button = dynamic_cast<eng::ui::Button*>(node)) button->loadTextures(picture, picture);
-}
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -190,42 +183,19 @@ void PlayLayer::initUi() {
         }
 
     if (offerArt) {
-        eng::Size size = offerArt->getContentSize();
-        if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kFreeBoosterSkeleton)) {
-            eng::SkeletonAnimation* dress = eng::SkeletonAnimation::createWithData(data);
-            dress->setAnchorPoint({0.5f, 0.5f});
-            dress->setPosition(size.width / 2, size.height / 2);
-            dress->setAnimation(0, "play", true);
-            offerArt->addChild(dress);
-        }
-        if (eng::Node* board = offerArt->getChildByName("daojulanbanzi")) board->setLocalZOrder(kZVideoDress);
-        if (auto* show = offerArt->getChildByName<eng::Sprite>("zhanshi")) {
-            show->setLocalZOrder(kZVideoDress);
-            auto pop = [] {
-                return eng::EaseElasticOut::create(eng::ScaleTo::create(kDressPopSeconds, 1.0f), kDressElasticPeriod);
-            };
-            auto picture = [show](const char* path) {
-                return eng::CallFunc::create([show, path] {
-                    show->setTexture(path);
-                    show->setScale(kDressSmallScale);
-                });
-            };
-            show->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                pop(), eng::DelayTime::create(kDressWaitSeconds), picture("play/shenshuxiao.png"), pop(),
-                eng::DelayTime::create(kDressWaitSeconds), picture("play/zhadan.png"))));
-        }
+        levelpopup::dressFreeBoosters(offerArt);
     }
 
     if (arena()) {
-        setPicture(panel, "hard/play/diban.png");
-        setPicture(panel->getChildByName("dachao_6"), "hard/play/dachao.png");
-        setPicture(videoButton, "hard/play/kuang11.png");
-        setPicture(panel->getChildByName("lan_1_7"), "hard/play/dikuang.png");
+        levelpopup::setPicture(panel, "hard/play/diban.png");
+        levelpopup::setPicture(panel->getChildByName("dachao_6"), "hard/play/dachao.png");
+        levelpopup::setPicture(videoButton, "hard/play/kuang11.png");
+        levelpopup::setPicture(panel->getChildByName("lan_1_7"), "hard/play/dikuang.png");
     } else if (champion()) {
-        setPicture(panel, "main/kuang/bg4.png");
-        setPicture(videoButton, "main/kuang/tankuang2.png");
+        levelpopup::setPicture(panel, "main/kuang/bg4.png");
+        levelpopup::setPicture(videoButton, "main/kuang/tankuang2.png");
         if (playButton) {
-            setPicture(playButton->getChildByName("play_2"), "champion/play.png");
+            levelpopup::setPicture(playButton->getChildByName("play_2"), "champion/play.png");
             playButton->loadTextures("champion/anniu.png", "champion/anniu.png");
         }
     }
@@ -256,7 +226,7 @@ void PlayLayer::initTool() {
     for (int i = 0; i < kSlots; ++i) {
         if (boosterCount[i] == 0 && plusMark[i]) plusMark[i]->setVisible(true);
         if (!settings::get(kOutToolGrade[i])) {
-            setPicture(slotBase[i], kLockedPicture);
+            levelpopup::setPicture(slotBase[i], kLockedPicture);
             for (eng::Node* n : {static_cast<eng::Node*>(boosterButton[i]), plusMark[i], static_cast<eng::Node*>(countText[i])})
                 if (n) n->setVisible(false);
             if (slotBase[i]) {
@@ -270,7 +240,7 @@ void PlayLayer::initTool() {
         }
         if (boosterCount[i] == 0) {
             if (countText[i]) countText[i]->setVisible(false);
-            setPicture(plusMark[i], kPlusPicture);
+            levelpopup::setPicture(plusMark[i], kPlusPicture);
         } else if (countText[i] && boosterCount[i] >= 100) {
             countText[i]->setScaleX(kCountScaleHundreds);
         } else if (countText[i] && boosterCount[i] >= 10) {
@@ -351,9 +321,9 @@ void PlayLayer::showChosen(int slot, bool on) {
     if (countText[slot]) countText[slot]->setVisible(!on);
     if (plusMark[slot]) {
         plusMark[slot]->setVisible(on);
-        if (on) setPicture(plusMark[slot], kTickPicture);
+        if (on) levelpopup::setPicture(plusMark[slot], kTickPicture);
     }
-    setPicture(slotBase[slot], on ? kChosenBase : kPlainBase);
+    levelpopup::setPicture(slotBase[slot], on ? kChosenBase : kPlainBase);
 }
 
 void PlayLayer::openShop(int slot, bool fromButton) {
@@ -422,7 +392,7 @@ void PlayLayer::unlockTool(int slot) {
     booster->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 1.45f), eng::ScaleTo::create(0.1f, 1.25f), eng::DelayTime::create(kBoosterHoldSeconds),
         eng::CallFunc::create([this, slot, button, picture, amount] {
-            setPicture(slotBase[slot], kPlainBase);
+            levelpopup::setPicture(slotBase[slot], kPlainBase);
             if (button) {
                 button->setVisible(true);
                 button->setTouchEnabled(true);
