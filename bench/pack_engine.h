@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,13 @@
 namespace bench {
 
 inline constexpr int64_t kEpoch = 1767225600;  // a fixed wall clock, as in the tests
+
+// The calling thread's CPU time, in seconds.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class PackEngine {
 public:

@@ -37,12 +37,6 @@ constexpr double kPastTheEndSeconds = 10.0;
 constexpr double kFrameBudgetShare = 0.01;  // the game's own work per frame: 1 % of the budget
 constexpr double kFrameBudget = 1.0 / 60;
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -54,9 +48,9 @@ double clockReadSeconds() {
     constexpr int kBatches = 21;
     std::vector<double> batches;
     for (int batch = 0; batch < kBatches; ++batch) {
-        const double start = threadCpuSeconds();
-        for (int i = 0; i < kReads; ++i) threadCpuSeconds();
-        batches.push_back((threadCpuSeconds() - start) / (kReads + 1));
+        const double start = bench::threadCpuSeconds();
+        for (int i = 0; i < kReads; ++i) bench::threadCpuSeconds();
+        batches.push_back((bench::threadCpuSeconds() - start) / (kReads + 1));
     }
     std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
     return batches[kBatches / 2];
@@ -75,9 +69,9 @@ struct GameTime {
             work();
             return 0;
         }
-        const double start = threadCpuSeconds();
+        const double start = bench::threadCpuSeconds();
         work();
-        const double spent = std::max(0.0, threadCpuSeconds() - start - readCost);
+        const double spent = std::max(0.0, bench::threadCpuSeconds() - start - readCost);
         seconds += spent;
         ++spans;
         return spent;
@@ -198,9 +192,9 @@ void timeTurns(benchmark::State& state, TurnShare share) {
             const long frames = session.frames;
             const double gameBefore = session.game.seconds;
             const long spansBefore = session.game.spans;
-            const double start = threadCpuSeconds();
+            const double start = bench::threadCpuSeconds();
             const host::PlayOutcome outcome = session.player().playMove();
-            const double whole = threadCpuSeconds() - start - session.game.readCost;
+            const double whole = bench::threadCpuSeconds() - start - session.game.readCost;
             if (outcome == host::PlayOutcome::InputBack || outcome == host::PlayOutcome::LevelEnded) {
                 const double game = session.game.seconds - gameBefore;
                 // Each timed span of the game read the clock twice inside the turn's own span.

@@ -16,6 +16,12 @@
 
 using namespace board;
 
+int board::cellIndex(const std::string& text) {
+    const double v = std::atof(text.c_str());
+    if (!(v >= 0 && v < static_cast<double>(std::numeric_limits<int>::max()))) return -1;
+    return static_cast<int>(v) / static_cast<int>(kCellPoints);
+}
+
 namespace {
 
 using Cell = std::pair<int, int>;
@@ -35,14 +41,6 @@ std::string whole(float v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", v);
     return text;
-}
-
-// The cell a reported coordinate falls in, as the board reads it; -1 for a negative position or
-// one no int can hold.
-int cellIndex(const std::string& text) {
-    const double v = std::atof(text.c_str());
-    if (!(v >= 0 && v < static_cast<double>(std::numeric_limits<int>::max()))) return -1;
-    return static_cast<int>(v) / static_cast<int>(kCellPoints);
 }
 
 std::string after(const std::string& name, const std::string& prefix) {

@@ -23,3 +23,10 @@ struct LevelProblem {
 // codes of "condition" that the board knows; no cell code the board does not know; every picture
 // a cell object shows, from its creation through the levels its hits take it to, in the pack.
 std::vector<LevelProblem> validateLevel(const std::string& path);
+
+namespace board {
+// The cell an object's reported coordinate ("x" or "y", in points) falls in, as the loader and the
+// validator both read it: truncated to whole points; -1 for a negative position, one no int can
+// hold, or not a number at all (all outside the board).
+int cellIndex(const std::string& text);
+}  // namespace board

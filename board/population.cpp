@@ -13,6 +13,7 @@
 #include "board/Cage.h"
 #include "board/Floor.h"
 #include "board/GameKernel.h"
+#include "board/LevelValidator.h"
 #include "board/NutBox.h"
 #include "board/Obstacle.h"
 #include "board/PaoPao.h"
@@ -44,14 +45,6 @@ std::string fields(const std::string& name, const std::string& prefix) {
 }
 
 bool has(const std::string& name, const char* prefix) { return name.find(prefix) != std::string::npos; }
-
-// Truncates a reported coordinate to whole points. Negative positions, and positions no int can
-// hold (or not a number at all), lie outside the board.
-int cellIndex(const std::string& text) {
-    const double v = std::atof(text.c_str());
-    if (!(v >= 0 && v < static_cast<double>(std::numeric_limits<int>::max()))) return -1;
-    return static_cast<int>(v) / static_cast<int>(kCellPoints);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "app/DataManager.h"
 #include "app/LoadingScene.h"
+#include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
@@ -18,6 +19,7 @@
 #include "board/SugarBox.h"
 #include "engine/armature.h"
 #include "engine/object.h"
+#include "engine/settings_store.h"
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
 #include "support/engine_test.h"
@@ -197,6 +199,15 @@ inline std::vector<int> packLevels() {
     for (int n = 1; n <= kMaxPackLevel; ++n)
         if (packHasLevel(n)) out.push_back(n);
     return out;
+}
+
+// Stores every tutorial of the pack and every tool presentation as done: a player that plays any
+// match (the soak, the pack-level tests) would otherwise meet a tutorial that lets through only its
+// own move, or a tool step it never takes.
+inline void markTutorialsDone() {
+    for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
+        eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
+    for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
 }
 
 // A 4 by 4 board without a match, top row first.

@@ -5,12 +5,12 @@
 #include "board/Cage.h"
 #include "board/MoveFinder.h"
 #include "engine/random.h"
-#include "specials_test.h"
+#include "blast_test.h"
 
 namespace {
 
-using specialstest::SpecialsTest;
-using CombinationsTest = SpecialsTest;
+using blasttest::BlastTest;
+using CombinationsTest = BlastTest;
 
 // A 5 by 3 board without a match; A at (1,1) is dragged onto B at (2,1). Colour 2 stands on three
 // more cells, colour 1 on two.

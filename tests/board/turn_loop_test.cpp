@@ -108,10 +108,7 @@ TEST_F(TurnLoopTest, PackLevelsGiveInputBackAfterEveryMove) {
     constexpr int kMovesPerLevel = 8;
     // The player never watches a video: an offer button would take its drags.
     test::setHostAnswer("hasVideo", false);
-    // Any match is played here; a tutorial lets through only its own move (the tutorial tests).
-    for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
-        eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
-    for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
+    boardtest::markTutorialsDone();  // any match is played here; the tutorial tests play theirs
     for (int level = 1; level <= kLevels; ++level) {
         eng::Random::seed(static_cast<unsigned>(level));
         if (!boardtest::packHasLevel(level)) continue;

@@ -104,11 +104,7 @@ protected:
         }
         // The player never watches a video: an offer button would take its drags.
         test::setHostAnswer("hasVideo", false);
-        // The player plays any match, and a tool introduction asks for a tool the player never
-        // presses: the tutorials count as done here (their own tests play them).
-        for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
-            eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
-        for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
+        boardtest::markTutorialsDone();  // their own tests play them
         test::drainHostCalls();
     }
     void TearDown() override {

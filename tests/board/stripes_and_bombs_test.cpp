@@ -7,15 +7,15 @@
 #include "board/Obstacle.h"
 #include "engine/particle.h"
 #include "engine/random.h"
-#include "specials_test.h"
+#include "blast_test.h"
 
 namespace {
 
 using boardtest::hitRows;
 using boardtest::statusRows;
-using specialstest::SpecialsTest;
+using blasttest::BlastTest;
 
-TEST_F(SpecialsTest, EachSpecialMarksItsCellsByTheBlastRule) {
+TEST_F(BlastTest, EachSpecialMarksItsCellsByTheBlastRule) {
     struct Case {
         const char* what;
         std::vector<std::string> board;
@@ -43,7 +43,7 @@ TEST_F(SpecialsTest, EachSpecialMarksItsCellsByTheBlastRule) {
     }
 }
 
-TEST_F(SpecialsTest, TwoStripesFiredAtOnceSoundAndShakeOnce) {
+TEST_F(BlastTest, TwoStripesFiredAtOnceSoundAndShakeOnce) {
     GameKernel* k = board({"11 2 3", "1 2 3", "12 5 6"});
     ASSERT_NE(k, nullptr);
     k->matchStatus[0][2] = 3;
@@ -57,7 +57,7 @@ TEST_F(SpecialsTest, TwoStripesFiredAtOnceSoundAndShakeOnce) {
     EXPECT_NEAR(k->clipNode->getPosition().x, start.x, 0.01f);
 }
 
-TEST_F(SpecialsTest, TwoBombsFiredAtOnceSoundOnceAndTheGateReopens) {
+TEST_F(BlastTest, TwoBombsFiredAtOnceSoundOnceAndTheGateReopens) {
     GameKernel* k = board({"13 2 3 4 23", "1 2 3 4 5"});
     ASSERT_NE(k, nullptr);
     k->matchStatus[0][1] = 3;
@@ -70,7 +70,7 @@ TEST_F(SpecialsTest, TwoBombsFiredAtOnceSoundOnceAndTheGateReopens) {
     EXPECT_EQ(played("music/bomb.mp3"), 2);
 }
 
-TEST_F(SpecialsTest, ABeamsClipGoesWithItsSkeletonAfterOneSecond) {
+TEST_F(BlastTest, ABeamsClipGoesWithItsSkeletonAfterOneSecond) {
     GameKernel* k = board({"1 11 2 3"});
     ASSERT_NE(k, nullptr);
     const auto before = effectNodes(k).first;
@@ -83,7 +83,7 @@ TEST_F(SpecialsTest, ABeamsClipGoesWithItsSkeletonAfterOneSecond) {
     EXPECT_EQ(effectNodes(k).first, before);
 }
 
-TEST_F(SpecialsTest, StripeBeamsSpreadHoneyFromTheNearestHoneyCellToTheJellies) {
+TEST_F(BlastTest, StripeBeamsSpreadHoneyFromTheNearestHoneyCellToTheJellies) {
     // Honey two cells right of the stripe spreads from there to the edge, not onto the cells
     // between; honey on the stripe's own cell spreads both ways up to the jellies.
     GameKernel* k = board({"1 2 11 3 4+grass_bg 5 1", "jelly_1 2 12+grass_bg 3 jelly_1 5 1"});
@@ -99,7 +99,7 @@ TEST_F(SpecialsTest, StripeBeamsSpreadHoneyFromTheNearestHoneyCellToTheJellies) 
     EXPECT_EQ(bottom, ".hhh...");
 }
 
-TEST_F(SpecialsTest, AnOpenHoneyJarHitPoursAndMarksItsRowAndColumn) {
+TEST_F(BlastTest, AnOpenHoneyJarHitPoursAndMarksItsRowAndColumn) {
     GameKernel* k = board({"1 2 3", "4 grass_box_1 5", "2 3 1"});
     ASSERT_NE(k, nullptr);
     k->obstacleHit[1][1] = 3;
@@ -111,7 +111,7 @@ TEST_F(SpecialsTest, AnOpenHoneyJarHitPoursAndMarksItsRowAndColumn) {
     EXPECT_EQ(statusRows(k), (std::vector<std::string>{"131", "313", "131"}));
 }
 
-TEST_F(SpecialsTest, ABombBlastsTwiceAndIsRemovedAfterTheSecond) {
+TEST_F(BlastTest, ABombBlastsTwiceAndIsRemovedAfterTheSecond) {
     GameKernel* k = board({"1 2 3", "4 13 5", "2 3 1"});
     ASSERT_NE(k, nullptr);
     BaseBox* bomb = k->boxes[1][1];
@@ -135,7 +135,7 @@ TEST_F(SpecialsTest, ABombBlastsTwiceAndIsRemovedAfterTheSecond) {
     EXPECT_GE(k->score, afterFirst + 200 + 20);
 }
 
-TEST_F(SpecialsTest, AColourBombTakesEveryIdlePieceOfTheDrawnColour) {
+TEST_F(BlastTest, AColourBombTakesEveryIdlePieceOfTheDrawnColour) {
     GameKernel* k = board({"1 2 1 2", "3 10 4 1", "2 1 3 4"});
     ASSERT_NE(k, nullptr);
     const auto nodes = effectNodes(k);
@@ -160,7 +160,7 @@ TEST_F(SpecialsTest, AColourBombTakesEveryIdlePieceOfTheDrawnColour) {
     EXPECT_EQ(effectNodes(k), nodes);
 }
 
-TEST_F(SpecialsTest, AColourBombWithoutAColourStaysPulsingAndTheTurnEnds) {
+TEST_F(BlastTest, AColourBombWithoutAColourStaysPulsingAndTheTurnEnds) {
     GameKernel* k = board({"103 103 103", "103 10 103", "103 12 103"}, "0:0:0:0:0:0:0:0:0:310");
     ASSERT_NE(k, nullptr);
     BaseBox* bomb = k->boxes[1][1];
@@ -189,7 +189,7 @@ TEST_F(SpecialsTest, AColourBombWithoutAColourStaysPulsingAndTheTurnEnds) {
     EXPECT_TRUE(k->matchAll(false));
 }
 
-TEST_F(SpecialsTest, AColourBombFiredWithoutSettleWaits) {
+TEST_F(BlastTest, AColourBombFiredWithoutSettleWaits) {
     GameKernel* k = board({"1 2 3", "3 10 1", "2 1 3"});
     ASSERT_NE(k, nullptr);
     k->matchStatus[1][1] = 3;
@@ -199,7 +199,7 @@ TEST_F(SpecialsTest, AColourBombFiredWithoutSettleWaits) {
     EXPECT_EQ(k->score, 0);
 }
 
-TEST_F(SpecialsTest, TheColourOfAFiredColourBombFollowsTheShareOfIdlePieces) {
+TEST_F(BlastTest, TheColourOfAFiredColourBombFollowsTheShareOfIdlePieces) {
     GameKernel* k = board({"1 1 1", "2 2 101", "1 3 1"});
     ASSERT_NE(k, nullptr);
     k->matchStatus[0][2] = 3;
@@ -215,7 +215,7 @@ TEST_F(SpecialsTest, TheColourOfAFiredColourBombFollowsTheShareOfIdlePieces) {
     EXPECT_EQ(k->getBoxType(), -1);
 }
 
-TEST_F(SpecialsTest, ShakesDropAShakeAskedForWhileOneRuns) {
+TEST_F(BlastTest, ShakesDropAShakeAskedForWhileOneRuns) {
     struct Case {
         int kind, direction;
         eng::Vec2 after01;
@@ -243,7 +243,7 @@ TEST_F(SpecialsTest, ShakesDropAShakeAskedForWhileOneRuns) {
     }
 }
 
-TEST_F(SpecialsTest, ASquaresCometTurnsAPieceOfItsColourIntoAStripe) {
+TEST_F(BlastTest, ASquaresCometTurnsAPieceOfItsColourIntoAStripe) {
     GameKernel* k = board({"1 2 3", "3 1 4", "2 4 5"});
     ASSERT_NE(k, nullptr);
     eng::Random::script({1, 0});  // odd: a vertical stripe; the first candidate
@@ -256,7 +256,7 @@ TEST_F(SpecialsTest, ASquaresCometTurnsAPieceOfItsColourIntoAStripe) {
     EXPECT_EQ(effectNodes(k).first, before);
 }
 
-TEST_F(SpecialsTest, ASquaresCometFallsBackToOtherColoursAndNeverToSpecialsCagesOrBubbles) {
+TEST_F(BlastTest, ASquaresCometFallsBackToOtherColoursAndNeverToSpecialsCagesOrBubbles) {
     struct Case {
         const char* what;
         std::vector<std::string> board;
@@ -283,7 +283,7 @@ TEST_F(SpecialsTest, ASquaresCometFallsBackToOtherColoursAndNeverToSpecialsCages
     }
 }
 
-TEST_F(SpecialsTest, ACometLandingOnAColourBombMakesNothing) {
+TEST_F(BlastTest, ACometLandingOnAColourBombMakesNothing) {
     GameKernel* k = board({"1 2", "3 4"});
     ASSERT_NE(k, nullptr);
     eng::Random::script({0, 0});
@@ -294,7 +294,7 @@ TEST_F(SpecialsTest, ACometLandingOnAColourBombMakesNothing) {
     EXPECT_EQ(played("music/build.mp3"), 0);
 }
 
-TEST_F(SpecialsTest, ClearEffectsGateTheirSoundsAndRemoveTheirParticles) {
+TEST_F(BlastTest, ClearEffectsGateTheirSoundsAndRemoveTheirParticles) {
     GameKernel* k = board({"1 2 3 4 5 1"});
     ASSERT_NE(k, nullptr);
     const auto before = effectNodes(k).first;
@@ -315,7 +315,7 @@ TEST_F(SpecialsTest, ClearEffectsGateTheirSoundsAndRemoveTheirParticles) {
     EXPECT_EQ(played("music/obstacle_1.mp3"), 8) << "the count reopens 0.1 s after";
 }
 
-TEST_F(SpecialsTest, APiecesClearShowsItsSkeletonAndTwoPooledBurstsThatGoBack) {
+TEST_F(BlastTest, APiecesClearShowsItsSkeletonAndTwoPooledBurstsThatGoBack) {
     GameKernel* k = board({"1 2 3"});
     ASSERT_NE(k, nullptr);
     const auto before = effectNodes(k).first;

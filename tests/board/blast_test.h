@@ -12,9 +12,9 @@
 #include "engine/random.h"
 #include "road_test.h"
 
-namespace specialstest {
+namespace blasttest {
 
-class SpecialsTest : public roadtest::RoadTest {
+class BlastTest : public roadtest::RoadTest {
 protected:
     void SetUp() override {
         RoadTest::SetUp();
@@ -68,4 +68,4 @@ protected:
     }
 };
 
-}  // namespace specialstest
+}  // namespace blasttest

@@ -7,64 +7,51 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
-#include <filesystem>
 #include <string>
+#include <utility>
 
-#include <unistd.h>
-
-#include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/SpinAnimation.h"
 #include "board/GameKernel.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "host/autoplayer.h"
 #include "hub/LevelScene.h"
-#include "tilecore_build_paths.h"
+#include "pack_engine.h"
 
 namespace {
 
 constexpr int kBenchLevel = 20;
-constexpr int64_t kClock = 1767225600;
 constexpr int kFrameCap = 60 * 60;   // a turn not over within a minute of game time is a lock
 constexpr int kIntroFrameCap = 60 * 10;
-
-double cpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Pair {
     int aCol, aRow, bCol, bRow;
 };
 
-// Every skeleton the loading scene caches that the board and its effects use.
-void cacheSkeletons() {
+// The effect skeletons the loading scene caches besides those of the board's pieces.
+void cacheEffectSkeletons() {
     for (auto [name, folder] :
-         {std::pair{"color", "color"}, {"girl", "girl"}, {"hengshuxiao", "hengshuxiao"}, {"hengshuxiao2", "hengshuxiao2"},
-          {"boom", "boom_zhadan"}, {"danxiao", "danxiao"}, {"cage", "cage"}, {"color_zhong", "color_zhong"},
-          {"colorcolor", "colorcolor"}, {"hetishandian", "hetishandian"}}) {
+         {std::pair{"hengshuxiao", "hengshuxiao"}, {"hengshuxiao2", "hengshuxiao2"}, {"boom", "boom_zhadan"},
+          {"danxiao", "danxiao"}, {"cage", "cage"}, {"color_zhong", "color_zhong"}, {"colorcolor", "colorcolor"},
+          {"hetishandian", "hetishandian"}}) {
         const std::string path = std::string("ani/") + folder + "/skeleton";
         SpinAnimation::getInstance()->addSkeletonData(name, path + ".atlas", path + ".json");
     }
 }
 
 void runPair(benchmark::State& state, const Pair& pair) {
-    eng::Director::instance().reset();
-    char templ[] = "/tmp/tilecore-specials-bench-XXXXXX";
-    const std::filesystem::path writable = mkdtemp(templ) ? templ : "";
-    eng::FileUtils::setWritablePath(writable.string());
-    eng::FileUtils::setAssetRoot(std::string(buildpaths::kSourceDir) + "/assets");
-    DataManager::getInstance()->init();
-    cacheSkeletons();
+    bench::PackEngine engine;
+    if (engine.writable().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    cacheEffectSkeletons();
     double costliest = 0;
     long frames = 0;
     for (auto _ : state) {
-        eng::Clock::setManual(kClock);
+        eng::Clock::setManual(bench::kEpoch);
         LevelScene::curLevel = kBenchLevel;
         GameScene::g_sceneType = 0;
         eng::Director::instance().replaceScene(GameScene::createScene());
@@ -82,14 +69,14 @@ void runPair(benchmark::State& state, const Pair& pair) {
         BaseBox* b = k->boxes[pair.bCol][pair.bRow];
         k->canTouch = false;
         double turn = 0;
-        const double start = cpuNow();
+        const double start = bench::threadCpuSeconds();
         k->resolveSwap(a, b);
-        turn += cpuNow() - start;
+        turn += bench::threadCpuSeconds() - start;
         int frame = 0;
         for (; frame < kFrameCap && !k->canTouch; ++frame) {
-            const double before = cpuNow();
+            const double before = bench::threadCpuSeconds();
             eng::Director::instance().step(1);
-            const double spent = cpuNow() - before;
+            const double spent = bench::threadCpuSeconds() - before;
             turn += spent;
             costliest = std::max(costliest, spent);
         }
@@ -102,10 +89,6 @@ void runPair(benchmark::State& state, const Pair& pair) {
     }
     state.counters["costliest_frame_us"] = costliest * 1e6;
     state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    eng::Director::instance().reset();
-    eng::Clock::useRealTime();
-    std::error_code ec;
-    if (!writable.empty()) std::filesystem::remove_all(writable, ec);
 }
 
 void BM_ColourBombWithColourBomb(benchmark::State& state) { runPair(state, {4, 5, 5, 5}); }
