@@ -15,6 +15,22 @@ namespace {
 
 }  // namespace
 
+eng::Scene* Carnival::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (Carnival* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+Carnival* Carnival::create() {
+    Carnival* layer = eng::make<Carnival>();
+    if (layer) myCarnival = layer;
+    return layer;
+}
+
+Carnival::~Carnival() {
+    if (myCarnival == this) myCarnival = nullptr;
+}
+
 void Carnival::resetSharedState() {
     myCarnival = nullptr;
     g_curLevel = 0;

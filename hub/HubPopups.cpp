@@ -46,5 +46,15 @@ eng::Node* createPlayLayer() { return PlayLayer::create(); }
 eng::Node* createLifeLayer() { return LifeLayer::create(); }
 eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap"); }
 eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer"); }
+eng::Node* createNewMap() { return HubPopupStandIn::create("NewMap"); }
+eng::Node* createLianShengLyaer() { return HubPopupStandIn::create("LianShengLyaer"); }
+eng::Node* createDailyLayer() { return HubPopupStandIn::create("DailyLayer"); }
+eng::Node* createChestOpenLayer() { return HubPopupStandIn::create("ChestOpenLayer"); }
+eng::Node* createLevelChestLayer() { return HubPopupStandIn::create("LevelChestLayer"); }
+eng::Node* createStarChestLayer() { return HubPopupStandIn::create("StarChestLayer"); }
+eng::Node* createTaskLayer() { return HubPopupStandIn::create("TaskLayer"); }
+eng::Node* createWatchVideo() { return HubPopupStandIn::create("WatchVideo"); }
+eng::Node* createTupLayer() { return HubPopupStandIn::create("TupLayer"); }
+eng::Node* createHatLayer() { return HubPopupStandIn::create("HatLayer"); }
 
 }  // namespace hubpopup

@@ -1,7 +1,7 @@
-// The popups the hub opens, in one place: the level start and the lives popup are the real ones;
-// the chapter list and the offline reward are not built yet. Each of those is a modal stand-in
-// named after the popup it stands for, with a close button ("Button_close"), replaced here by its
-// popup's own behaviour.
+// The popups the hub opens, in one place: one factory each, so the side buttons, the popup chains
+// and the back key do not depend on how each popup is built. The level start and the lives popup
+// are the real ones; each popup not built yet is a modal stand-in named after the popup it stands
+// for, with a close button ("Button_close"), replaced here by its popup's own behaviour.
 #pragma once
 
 #include "app/BaseLayer.h"
@@ -22,5 +22,15 @@ eng::Node* createPlayLayer();
 eng::Node* createLifeLayer();
 eng::Node* createLevelMap();
 eng::Node* createOffLineLayer();
+eng::Node* createNewMap();
+eng::Node* createLianShengLyaer();
+eng::Node* createDailyLayer();
+eng::Node* createChestOpenLayer();
+eng::Node* createLevelChestLayer();
+eng::Node* createStarChestLayer();
+eng::Node* createTaskLayer();
+eng::Node* createWatchVideo();
+eng::Node* createTupLayer();
+eng::Node* createHatLayer();
 
 }  // namespace hubpopup
