@@ -11,6 +11,7 @@ inline constexpr IntKey kTodayPetVideo{"today_pet_video", 3};
 inline constexpr IntKey kMapVideoNum{"Map_Video_Num", 5};
 inline constexpr BoolKey kPetGuide{"petguide", false};
 inline constexpr BoolKey kFirstStarChest{"first-starchest", false};
+inline constexpr BoolKey kFirstLevelChest{"first-levelchest", false};
 inline constexpr const char* kTaskLastDate = "Task_Last_Date";          // date stamp of the quest day
 inline constexpr const char* kMapVideoLastDate = "Map_Video_Last_Date";  // date stamp of the video box day
 

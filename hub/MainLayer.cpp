@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/DataManager.h"
+#include "app/JumpScene.h"
 #include "app/MyUtils.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
+#include "arena/Carnival.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/color_layer.h"
@@ -43,6 +45,51 @@ constexpr const char* kRightButtons[] = {"Button_star", "Button_task", "Button_l
     eng::Director::instance().addResetHook([] { MainLayer::paly_btn = nullptr; });
     return true;
 }();
+
+// Runs the shared press feedback on every phase and `action` when the touch ends.
+void onTap(eng::ui::Button* button, std::function<void()> action) {
+    if (!button) return;
+    button->addTouchEventListener([action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
+        MyUtils::TouchCallBack(sender, type);
+        if (type == eng::TouchEventType::Ended) action();
+    });
+}
+
+// A side button's popup on the home scene, with `propshow` set first.
+void openOnHub(eng::Node* (*factory)(), int tag) {
+    if (LevelScene::rewarding) return;
+    LevelScene* hubLayer = LevelScene::myLevelScene;
+    if (!hubLayer) return;
+    LevelScene::propshow = true;
+    if (eng::Node* popup = factory()) hubLayer->addChild(popup, kPopupZOrder, tag);
+}
+
+// The chest tap: the chest's first-time guide lets it through a `rewarding` hold and is passed
+// by it; a chest not ready shows its progress, a ready one opens.
+void openChest(int kind) {
+    const settings::BoolKey& guideKey = kind == 1 ? settings::kFirstLevelChest : settings::kFirstStarChest;
+    const bool guidePassed = settings::get(guideKey);
+    if (LevelScene::rewarding && guidePassed) return;
+    LevelScene* hubLayer = LevelScene::myLevelScene;
+    if (!hubLayer) return;
+    LevelScene::propshow = true;
+    if (hubLayer->getChildByName(LevelScene::kChestGuideName)) {
+        hubLayer->removeChildByName(LevelScene::kChestGuideName);
+        settings::set(guideKey, true);
+    }
+    const int ready = kind == 1 ? LevelScene::chestnumoflevel : LevelScene::chestnumofstar;
+    eng::Node* popup = nullptr;
+    int tag = kChapterTag;
+    if (ready < 1) {
+        popup = kind == 1 ? hubpopup::createLevelChestLayer() : hubpopup::createStarChestLayer();
+    } else {
+        LevelScene::chest_type = kind;
+        popup = hubpopup::createChestOpenLayer();
+        tag = kChestOpeningTag;
+        SDKUtil::getInstance()->addUserEvent("bonus", kind == 1 ? "lv_box_click" : "star_box_click");
+    }
+    if (popup) hubLayer->addChild(popup, kPopupZOrder, tag);
+}
 
 std::string levelText(bool champion, int number) {
     char text[32];
@@ -143,6 +190,10 @@ void MainLayer::initLeftUi() {
     dailyButton = bg1->getChildByName<eng::ui::Button>("Button_daily");
     videoButton = bg1->getChildByName<eng::ui::Button>("Button_video");
     rateButton = bg1->getChildByName<eng::ui::Button>("Button_rate");
+    onTap(levelButton, [] { openChest(1); });
+    onTap(dailyButton, [] { openOnHub(hubpopup::createDailyLayer, kDailyTag); });
+    onTap(videoButton, [] { openOnHub(hubpopup::createWatchVideo, kVideoBoxTag); });
+    onTap(rateButton, [] { openOnHub(hubpopup::createTupLayer, kQuestTag); });
 }
 
 void MainLayer::initRightUi() {
@@ -150,6 +201,17 @@ void MainLayer::initRightUi() {
     taskButton = bg1->getChildByName<eng::ui::Button>("Button_task");
     streakButton = bg1->getChildByName<eng::ui::Button>("Button_ls");
     hardButton = bg1->getChildByName<eng::ui::Button>("Button_hard");
+    onTap(starButton, [] { openChest(2); });
+    onTap(taskButton, [] { openOnHub(hubpopup::createTaskLayer, kQuestTag); });
+    onTap(streakButton, [] { openOnHub(hubpopup::createLianShengLyaer, kQuestTag); });
+    onTap(hardButton, [] {
+        if (LevelScene::rewarding) return;
+        LevelScene::rewarding = true;
+        JumpScene::leaveUi(eng::CallFunc::create([] {
+            LevelScene::rewarding = false;
+            eng::Director::instance().replaceScene(Carnival::createScene());
+        }));
+    });
     updata(0);
     schedule([this](float dt) { updata(dt); }, "updata", kPageTickSeconds);
 }

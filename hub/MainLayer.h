@@ -3,10 +3,11 @@
 // area whose tap opens the chapter list. Rebuilt with every home scene.
 //
 // Its one-second tick runs one pending job at a time: the star fly-in, then the new-level step,
-// then the daily reward. The side buttons' own actions and the one-time popup chains come with
-// their own behaviour; until then the chains only lift the hub's touch blocker (the idle chain one
+// then the daily reward. The side buttons' visibility and looks and the one-time popup chains come
+// with their own behaviour; until then the chains only lift the hub's touch blocker (the idle chain one
 // second after arrival, the after-win chain at the end of the new-level step, which also ends the
-// after-win state).
+// after-win state). Each side button opens its popup through the hub's factory (hub/HubPopups.h);
+// the arena button leaves for the arena screen.
 #pragma once
 
 #include "engine/node.h"

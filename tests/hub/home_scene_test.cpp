@@ -308,3 +308,46 @@ TEST_F(HomeSceneTest, TheSideButtonsSpreadOnWideScreensAndTheContentShrinksOnNar
 }
 
 }  // namespace
+
+TEST_F(HomeSceneTest, EachSideButtonOpensItsPopupWithItsTagUnlessARewardRuns) {
+    struct Case {
+        const char* button;
+        const char* popup;
+        int tag;
+    };
+    const Case cases[] = {
+        {"Button_daily", "DailyLayer", hub::kDailyTag},      {"Button_video", "WatchVideo", hub::kVideoBoxTag},
+        {"Button_rate", "TupLayer", hub::kQuestTag},         {"Button_task", "TaskLayer", hub::kQuestTag},
+        {"Button_ls", "LianShengLyaer", hub::kQuestTag},     {"Button_level", "LevelChestLayer", hub::kChapterTag},
+        {"Button_star", "StarChestLayer", hub::kChapterTag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LevelScene* home = openIdleHub();
+        settings::set(settings::kFirstLevelChest, true);
+        settings::set(settings::kFirstStarChest, true);
+        LevelScene::rewarding = true;
+        tapNode(mapButton(c.button));
+        stepFrames(1);
+        EXPECT_EQ(home->getChildByTag(c.tag), nullptr);
+        LevelScene::rewarding = false;
+        tapNode(mapButton(c.button));
+        stepFrames(1);
+        eng::Node* popup = home->getChildByTag(c.tag);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_STREQ(popup->kindName(), c.popup);
+        EXPECT_TRUE(LevelScene::propshow);
+    }
+}
+
+TEST_F(HomeSceneTest, AReadyChestOpensTheChestScreenAndItsGuideLetsTheFirstTapThrough) {
+    LevelScene* home = openIdleHub();
+    LevelScene::chestnumofstar = 2;
+    LevelScene::rewarding = true;
+    tapNode(mapButton("Button_star"));
+    stepFrames(1);
+    ASSERT_NE(home->getChildByTag(hub::kChestOpeningTag), nullptr) << "the guide not yet passed lets the tap through";
+    EXPECT_EQ(LevelScene::chest_type, 2);
+    EXPECT_FALSE(settings::get(settings::kFirstStarChest)) << "no guide was up to pass";
+    EXPECT_EQ(callsStartingWith(test::drainHostCalls(), "UMUserAgent(bonus,star_box_click)").size(), 1u);
+}
