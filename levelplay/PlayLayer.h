@@ -35,6 +35,8 @@ public:
     static PlayLayer* create();
     bool init() override;
     ~PlayLayer() override;
+    // Stops observing "VideoCallback": an answer arriving once the popup has gone grants nothing.
+    void onExit() override;
     const char* kindName() const override { return "PlayLayer"; }
 
     void initUi();
