@@ -525,4 +525,34 @@ inline constexpr float kUnlockGoneSeconds = 0.2f;
 inline constexpr float kUnlockCountFontSize = 32.0f;
 inline constexpr int kZUnlockCount = 25;
 
+// Booster shop.
+inline constexpr int kShopToolOpenTo = 45;                           // in-level form, from frame 0
+inline constexpr int kShopToolCloseFrom = 55, kShopToolCloseTo = 75;
+inline constexpr int kShopBoosterOpenTo = 50;                        // pre-level form, from frame 0
+inline constexpr int kShopBoosterCloseFrom = 60, kShopBoosterCloseTo = 80;
+inline constexpr int kShopPackSize = 3;                              // the pre-level three-pack
+inline constexpr int kZCoinBar = 501;
+inline constexpr int kZCoinBarLabel = 10;
+inline constexpr float kCoinBarFromRight = 170.0f;                   // points from the right edge
+inline constexpr float kCoinBarHeights = 1.5f;                       // its heights below the top
+inline constexpr float kShopCoinFontSize = 32.0f;
+inline const eng::Color4B kShopCoinColour{152, 76, 2, 255};
+inline constexpr float kShopCoinTickSeconds = 0.05f;
+inline constexpr int kShopCoinDownStep = 5;
+struct ShopCoinStep {
+    int gapFrom;  // the step applies to a gap of at least this many coins
+    int step;
+};
+inline constexpr ShopCoinStep kShopCoinSteps[] = {{1001, 200}, {501, 100}, {101, 20}, {51, 5}, {6, 2}, {1, 1}};
+inline constexpr int kZVideoFree = 5;
+inline constexpr float kVideoFreeY = 200.0f;
+inline constexpr int kFreeCoins = 30;                                // what the shop's video pays
+inline constexpr uint8_t kFreeCoinsDimOpacity = 100;
+inline constexpr float kFreeCoinsHoldSeconds = 1.9f;                 // the coin picture's, before the grant
+inline constexpr float kFreeCoinsGlowHoldSeconds = 2.0f;
+inline constexpr int kZFreeCoinsPicture = 521;
+inline constexpr float kFreeCoinsBigScale = 1.45f, kFreeCoinsBigSeconds = 0.2f;
+inline constexpr float kFreeCoinsSettleScale = 1.25f, kFreeCoinsSettleSeconds = 0.1f;
+inline constexpr float kFreeCoinsGoneSeconds = 0.2f;
+
 }  // namespace levelplay

@@ -125,6 +125,11 @@ bool PlayLayer::init() {
 
 PlayLayer::~PlayLayer() { eng::NotificationCenter::instance().removeAll(this); }
 
+void PlayLayer::onExit() {
+    eng::NotificationCenter::instance().removeAll(this);
+    BaseLayer::onExit();
+}
+
 std::string PlayLayer::targetPicture(int code) {
     const int d = code % 10;
     if (code >= 10 && code <= 19) return format("box/box%d.png", d);

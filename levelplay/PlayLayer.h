@@ -10,6 +10,9 @@
 // - Play and the granted video leave once: the first switches Play and the video off.
 // - A touch through the panel acts on release only on the slot that claimed it, and only while
 //   the point is still inside it, so a release over a locked slot does nothing.
+// - The shop of an empty slot goes to the live home scene, else (from the booster's button) to
+//   the live arena screen, else onto the popup itself.
+// - A video answer that comes once the popup has begun closing, or has gone, grants nothing.
 #pragma once
 
 #include "app/BaseLayer.h"
@@ -35,6 +38,8 @@ public:
     static PlayLayer* create();
     bool init() override;
     ~PlayLayer() override;
+    // Stops observing "VideoCallback": an answer arriving once the popup has gone grants nothing.
+    void onExit() override;
     const char* kindName() const override { return "PlayLayer"; }
 
     void initUi();

@@ -129,16 +129,24 @@ eng::ClippingNode* darkClip(eng::Node* stencil, eng::ColorLayer*& dark) {
     return clip;
 }
 
-// A swallowing listener on `dark` that lets through a touch beginning inside one of `holes`
-// (rects in `space`'s coordinates).
-void passThrough(eng::Node* dark, eng::Node* space, std::vector<eng::Rect> holes) {
+// A swallowing listener on `dark` that claims every touch. A cell overlay walks its tappable
+// holes in order (rects in `space`'s coordinates): the first that holds the point lets the touch
+// through to the board and ends the walk, each hole passed before it swallows again; without a
+// tappable hole the swallowing stays as it is. A tool overlay's one hole only ever lets through:
+// the touch it passes reaches the tool button, whose press removes the overlay.
+enum class Walk { Cells, Tool };
+void passThrough(eng::Node* dark, eng::Node* space, std::vector<eng::Rect> holes, Walk walk) {
     eng::TouchListener* listener = eng::TouchListener::create();
     listener->setSwallowTouches(true);
-    listener->onBegan = [listener, space, holes](const eng::Touch& touch) {
+    listener->onBegan = [listener, space, holes, walk](const eng::Touch& touch) {
         const eng::Vec2 p = space->convertToNodeSpace(touch.location);
-        bool inside = false;
-        for (const eng::Rect& hole : holes) inside |= hole.containsPoint(p);
-        listener->setSwallowTouches(!inside);
+        for (const eng::Rect& hole : holes) {
+            if (hole.containsPoint(p)) {
+                listener->setSwallowTouches(false);
+                break;
+            }
+            if (walk == Walk::Cells) listener->setSwallowTouches(true);
+        }
         return true;
     };
     eng::Director::instance().getEventDispatcher().addListener(listener, dark);
@@ -263,7 +271,7 @@ static eng::ClippingNode* boardMask(GameKernel& k, int z, Hand hand) {
     k.boardNode->addChild(clip, z, kClipName);
     dark->runAction(eng::FadeTo::create(kGradeFadeSeconds, kGradeDarkOpacity));
     addHand(k.boardNode, handAt, hand);
-    passThrough(dark, k.boardNode, targets);
+    passThrough(dark, k.boardNode, targets, Walk::Cells);
     return clip;
 }
 
@@ -324,7 +332,7 @@ void GameKernel::gradeTemp2(const std::string& text) {
 
 void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPos, float sx, float sy,
                             const std::string& text) {
-    eng::Sprite* hole = ringPicture(kHolePicture, buttonPos, sx, sy, kGradeShrinkSeconds);
+    eng::Sprite* hole = ringPicture(kHolePicture, buttonPos, sx, sy, 0);
     eng::ColorLayer* dark = nullptr;
     eng::ClippingNode* clip = darkClip(hole, dark);
     if (!clip) {
@@ -344,10 +352,18 @@ void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPo
         panel->setCascadeColorEnabled(true);
         if (visibleSize.width < kDesignWidth) panel->setScale(visibleSize.width / kDesignWidth);
         MyLabel* label = addTypedText(panel, text);
-        panel->runAction(eng::Sequence::create(
-            eng::DelayTime::create(kGradeShrinkSeconds), eng::FadeIn::create(kGradeFadeSeconds),
-            eng::DelayTime::create(kGradeTextDelay),
-            label ? static_cast<eng::FiniteTimeAction*>(showTyping(label)) : eng::DelayTime::create(0)));
+        // Once the hole has shrunk the panel fades in, and the typing starts 0.1 s into the fade.
+        eng::RefPtr<eng::Sprite> keepPanel(panel);
+        eng::RefPtr<MyLabel> keepLabel(label);
+        hole->runAction(eng::Sequence::create(
+            eng::ScaleTo::create(kGradeShrinkSeconds, sx, sy), eng::CallFunc::create([keepPanel, keepLabel] {
+                keepPanel->runAction(eng::FadeIn::create(kGradeFadeSeconds));
+                if (keepLabel)
+                    keepLabel->runAction(eng::Sequence::create(eng::DelayTime::create(kGradeTextDelay),
+                                                               showTyping(keepLabel.get())));
+            })));
+    } else {
+        hole->runAction(eng::ScaleTo::create(kGradeShrinkSeconds, sx, sy));
     }
     addHand(this, buttonPos + kGradeToolHandOffset, Hand::Tap);
     // The hole is the stencil's final box, in the clipping node's own space (where the stencil
@@ -358,7 +374,7 @@ void GameKernel::gradeTemp4(const eng::Vec2& buttonPos, const eng::Vec2& panelPo
         finalHole = eng::Rect(buttonPos.x - size.width * sx / 2, buttonPos.y - size.height * sy / 2, size.width * sx,
                               size.height * sy);
     }
-    passThrough(dark, clip, {finalHole});
+    passThrough(dark, clip, {finalHole}, Walk::Tool);
 }
 
 void GameKernel::gradeTip(const eng::Vec2& pos, const eng::Vec2&, float sx, float sy) {

@@ -195,6 +195,28 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # A level started with a booster ticked on the level-start popup, on a save whose highest open
+  # level is 30 with two line bombs in stock and every booster unlocked: the tick, the level's
+  # start, the booster spent and its stripe and bomb on the board.
+  add_test(NAME host.booster_start
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf '{"maxlevel":30,"outtool2":2}\n' > "$work/data.dat"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tout_tool_grade_1\t1\nb\tout_tool_grade_2\t1\nb\tout_tool_grade_3\t1\nend\t4\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/booster_start.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      sed -n '/-- the line bomb ticked/,/-- Play/p' "$work/out.txt" | grep -q 'name="lan_2" .*picture="play/gouqi.png"' ||
+        { echo "the line bomb was not ticked"; exit 1; }
+      grep -q 'UMStartLevel(30)' "$work/out.txt" || { echo "level 30 was not reached"; exit 1; }
+      grep -q 'UMUserAgent(use,daoju_heng_bomb)' "$work/out.txt" || { echo "the line bomb was not spent"; exit 1; }
+      board=$(sed -n '/-- the board with/,$p' "$work/out.txt")
+      echo "$board" | grep -q 'picture="box/box_shu' || { echo "no stripe from the line bomb on the board"; exit 1; }
+      echo "$board" | grep -q 'armature=pigzhadan' || { echo "no bomb from the line bomb on the board"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start)
+  set_tests_properties(host.booster_start PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -45,7 +45,7 @@ TEST_F(LevelPopupsTest, ToolPurchaseTakesThePriceOnlyWhenTheCoinsSuffice) {
         eng::RefPtr<PropLayer> popup(PropLayer::create());
         level->addChild(popup.get(), 200);
         popup->setTools(c.tool);
-        tapNode(levelpopup::findButton(popup.get(), "Button_get"));
+        tapNode(levelpopup::findButton(popup.get(), "Button_1"));
         EXPECT_EQ(wallet->coin, c.coinsAfter);
         int tools[] = {wallet->tool1, wallet->tool2, wallet->tool3};
         EXPECT_EQ(tools[c.tool], c.toolsAfter);
@@ -58,11 +58,12 @@ TEST_F(LevelPopupsTest, ToolPurchaseTakesThePriceOnlyWhenTheCoinsSuffice) {
 }
 
 TEST_F(LevelPopupsTest, ToolPurchaseCloseClearsTheTapGuard) {
-    LevelScene::rewarding = true;
     eng::RefPtr<PropLayer> popup(PropLayer::create());
     level->addChild(popup.get(), 200);
     popup->setTools(0);
-    tapNode(levelpopup::findButton(popup.get(), "Button_close"));
+    tapNode(levelpopup::findButton(popup.get(), "Button_2"));
+    EXPECT_TRUE(LevelScene::rewarding) << "during the closing frames";
+    stepSeconds(0.5);
     EXPECT_FALSE(LevelScene::rewarding);
     EXPECT_EQ(popup->getParent(), nullptr);
 }

@@ -241,7 +241,7 @@ TEST_F(LoseLayerTest, AnEmptySlotOpensTheShopAndABoughtBoosterIsChosenAtOnce) {
     PropLayer* shop = popupOn<PropLayer>(level);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getTag(), levelplay::kShopTag);
-    tapButton(shop, "Button_get");
+    tapButton(shop, "Button_1");
     EXPECT_EQ(wallet->outTool2, 1);
     EXPECT_EQ(wallet->coin, 50);
     EXPECT_TRUE(popup->isSelected(1));

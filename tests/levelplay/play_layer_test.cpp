@@ -6,6 +6,10 @@
 #include <fstream>
 
 #include "app/GameScene.h"
+#include "app/SDKUtil.h"
+#include "arena/Carnival.h"
+#include "engine/clipping_node.h"
+#include "jni/stand_ins.h"
 #include "app/LifeSystem.h"
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
@@ -22,6 +26,17 @@
 #include "levelplay/LifeLayer.h"
 
 namespace {
+
+constexpr int kNoVideoAnswer = -2147483647 - 1;  // the stand-in's showVideo then answers nothing
+constexpr double kVeilSeconds = 3.1;            // the video's loading veil keeps touches off this long
+
+// The world box of `node`, which stands in `space` (its parent, or the clipping node of a stencil).
+eng::Rect worldBox(const eng::Node* node, const eng::Node* space) {
+    const eng::Rect box = node->getBoundingBox();
+    const eng::Vec2 a = space->convertToWorldSpace({box.minX(), box.minY()});
+    const eng::Vec2 b = space->convertToWorldSpace({box.maxX(), box.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 
 class PlayLayerTest : public hubtest::HubTest {
 protected:
@@ -383,6 +398,213 @@ TEST_F(PlayLayerTest, ABoughtBoosterArrivesChosen) {
     EXPECT_TRUE(popup->isChosen(0));
     EXPECT_TRUE(LevelScene::g_bringBoots[0]);
     EXPECT_EQ(popup->getPanel()->getChildByName<eng::ui::Text>("Text_1_1")->getString(), "1");
+}
+
+TEST_F(PlayLayerTest, AFreeBoostersVideoThatFailsOrAnswersLateStartsNothing) {
+    struct Case {
+        const char* name;
+        int result;    // the host's answer to showVideo
+        bool closeFirst;
+        double wait;   // seconds between the close and a late answer
+    } cases[] = {
+        {"failed", 0, false, 0},
+        {"answered while the popup closes", kNoVideoAnswer, true, 0.1},
+        {"answered after the popup closed", kNoVideoAnswer, true, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setHostAnswer("hasVideo", true);
+        test::setHostVideoResult(c.result);
+        settings::set(settings::kLife, 2);
+        LevelScene::freeBoots = 0;
+        PlayLayer* popup = openFromHub();
+        ASSERT_NE(popup, nullptr);
+        tapNode(levelpopup::findButton(popup, "Button_3"));
+        EXPECT_THAT(test::drainHostCalls(), testing::Contains("showVideo(18)"));
+        stepSeconds(kVeilSeconds);
+        if (c.closeFirst) {
+            tapNode(levelpopup::findButton(popup, "Button_2"));
+            stepSeconds(c.wait);
+            test::fireSdkCallback("video", 1, kFreeBoostersVideo, false);
+        }
+        stepSeconds(2.0);
+        EXPECT_EQ(LevelScene::freeBoots, 0);
+        EXPECT_EQ(screen<GameScene>(), nullptr) << "no level starts";
+        EXPECT_FALSE(LevelScene::rewarding);
+        EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag) != nullptr, !c.closeFirst);
+        if (!c.closeFirst) {
+            tapNode(levelpopup::findButton(popup, "Button_1"));
+            stepSeconds(2.0);
+            EXPECT_NE(screen<GameScene>(), nullptr) << "Play still answers";
+        }
+    }
+}
+
+TEST_F(PlayLayerTest, TheBackKeyRemovesTheShopThenThePopupAtOnce) {
+    PropSystem::getInstance()->outTool2 = 0;
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    tapNode(levelpopup::findButton(popup, "Button_tool2"));
+    ASSERT_NE(home->getChildByTag(levelplay::kShopTag), nullptr);
+    pressBack();
+    stepFrames(1);
+    EXPECT_EQ(home->getChildByTag(levelplay::kShopTag), nullptr);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), popup);
+    pressBack();
+    stepFrames(1);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), nullptr) << "without its closing frames";
+    EXPECT_FALSE(LevelScene::rewarding);
+    test::fireSdkCallback("video", 1, kFreeBoostersVideo, false);
+    stepSeconds(2.0);
+    EXPECT_EQ(LevelScene::freeBoots, 0) << "a late answer after the back key grants nothing";
+    EXPECT_EQ(screen<GameScene>(), nullptr);
+}
+
+TEST_F(PlayLayerTest, TheBackKeyWaitsOutTheUnlockPresentation) {
+    unlockAll(false);
+    PropSystem::getInstance()->outTool1 = -1;
+    DataManager::getInstance()->setMaxLv(0, 11);
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    pressBack();
+    stepSeconds(2.5);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), popup) << "ignored while the presentation holds the guard";
+    tapNode(levelpopup::findButton(popup, "Button_tool1"));
+    EXPECT_FALSE(LevelScene::rewarding);
+    pressBack();
+    stepFrames(1);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), nullptr);
+    EXPECT_FALSE(LevelScene::rewarding);
+}
+
+// Every way the popup goes ends with it gone and the hub's tap guard clear.
+TEST_F(PlayLayerTest, EveryWayOutRemovesThePopupAndClearsTheGuard) {
+    enum class Way { Close, CloseWithoutLives, PlayWithoutLives, Play, Video, AfterUnlock };
+    struct Case {
+        const char* name;
+        Way way;
+        bool starts;  // a level scene replaces the hub
+    } cases[] = {
+        {"close", Way::Close, false},
+        {"close without a life", Way::CloseWithoutLives, false},
+        {"Play without a life", Way::PlayWithoutLives, false},
+        {"Play", Way::Play, true},
+        {"the free-boosters video", Way::Video, true},
+        {"Play after an unlock", Way::AfterUnlock, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool noLife = c.way == Way::CloseWithoutLives || c.way == Way::PlayWithoutLives;
+        settings::set(settings::kLife, noLife ? 0 : 3);
+        test::setHostAnswer("hasVideo", true);
+        if (c.way == Way::AfterUnlock) {
+            unlockAll(false);
+            PropSystem::getInstance()->outTool1 = -1;
+            DataManager::getInstance()->setMaxLv(0, 11);
+        }
+        PlayLayer* popup = openFromHub();
+        ASSERT_NE(popup, nullptr);
+        LevelScene* hubLayer = home;
+        if (c.way == Way::AfterUnlock) {
+            stepSeconds(2.5);
+            tapNode(levelpopup::findButton(popup, "Button_tool1"));
+        }
+        const char* button = c.way == Way::Close || c.way == Way::CloseWithoutLives ? "Button_2"
+                             : c.way == Way::Video                                   ? "Button_3"
+                                                                                     : "Button_1";
+        tapNode(levelpopup::findButton(popup, button));
+        stepSeconds(2.0);
+        EXPECT_FALSE(LevelScene::rewarding);
+        if (c.starts) {
+            EXPECT_NE(screen<GameScene>(), nullptr);
+        } else {
+            ASSERT_EQ(screen<LevelScene>(), hubLayer);
+            EXPECT_EQ(hubLayer->getChildByTag(hub::kLevelStartTag), nullptr);
+            EXPECT_EQ(hubLayer->getChildByTag(hub::kLivesTag) != nullptr, noLife);
+        }
+        unlockAll(true);
+    }
+}
+
+// The booster tip cuts its hole over the new booster's slot, and only a tap there passes, on the
+// design width and on a narrower screen.
+TEST_F(PlayLayerTest, TheBoosterTipsHoleStandsOverItsSlotOnEveryWidth) {
+    for (float width : {720.0f, 600.0f}) {
+        SCOPED_TRACE(width);
+        director().setDesignResolutionFixedHeight({720, 1280});
+        director().setFrameSize({width, 1280});
+        unlockAll(false);
+        PropSystem::getInstance()->outTool1 = -1;
+        DataManager::getInstance()->setMaxLv(0, 11);
+        PlayLayer* popup = openFromHub();
+        ASSERT_NE(popup, nullptr);
+        stepSeconds(2.5);
+        eng::Node* tip = popup->getChildByName("grade_node");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FLOAT_EQ(tip->getScale(), width < 720 ? width / 720 : 1.0f);
+        auto* clip = dynamic_cast<eng::ClippingNode*>(tip->getChildByName("grade_clip"));
+        ASSERT_NE(clip, nullptr);
+        eng::Node* panel = popup->getPanel();
+        const eng::Vec2 slot = panel->convertToWorldSpace(panel->getChildByName("diban_1")->getPosition());
+        const eng::Rect hole = clip->getStencilWorldBoundingBox();
+        EXPECT_TRUE(hole.containsPoint(slot)) << "the hole is over the slot";
+        const float v = width < 720 ? 2 * width / 720 : 2.0f;
+        EXPECT_FLOAT_EQ(clip->getStencil()->getScale(), v);
+        eng::Node* dim = clip->getChildren().front();
+        const eng::Rect dark = worldBox(dim, clip);
+        EXPECT_TRUE(dark.containsPoint({0, 0}) && dark.containsPoint({width, 1280})) << "the dim covers the screen";
+
+        const eng::Vec2 other = panel->convertToWorldSpace(panel->getChildByName("diban_2")->getPosition());
+        tap(other.x, other.y);
+        EXPECT_NE(popup->getChildByName("grade_node"), nullptr) << "a tap beside the hole is swallowed";
+        tap(slot.x, slot.y);
+        EXPECT_EQ(popup->getChildByName("grade_node"), nullptr);
+        EXPECT_TRUE(popup->isChosen(0)) << "the tap through the hole chose the booster";
+        EXPECT_NE(panel->getChildByName("grade_clip"), nullptr) << "the Play tip";
+        popup->removeFromParent();
+        director().setFrameSize({720, 1280});
+    }
+}
+
+TEST_F(PlayLayerTest, OnTheArenaScreenAnEmptySlotsShopGoesToTheArenaOrThePopup) {
+    struct Case {
+        const char* name;
+        bool throughButton;
+        bool onArena;  // else on the popup, without a tag
+    } cases[] = {{"the booster's button", true, true}, {"the slot's own area", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScene(Carnival::createScene());
+        Carnival* arena = Carnival::myCarnival;
+        ASSERT_NE(arena, nullptr);
+        ASSERT_EQ(LevelScene::myLevelScene, nullptr);
+        GameScene::g_sceneType = 1;
+        PropSystem::getInstance()->outTool1 = 0;
+        PlayLayer* popup = PlayLayer::create();
+        ASSERT_NE(popup, nullptr);
+        arena->addChild(popup, 500, hub::kLevelStartTag);
+        eng::Node* panel = popup->getPanel();
+        eng::Node* base = panel->getChildByName("diban_1");
+        // The slot's lower-left corner lies outside its booster's button.
+        const eng::Vec2 at = panel->convertToWorldSpace(
+            c.throughButton ? panel->getChildByName("Button_tool1")->getPosition()
+                            : base->getPosition() - eng::Vec2(base->getContentSize().width / 2 - 10,
+                                                              base->getContentSize().height / 2 - 10));
+        tap(at.x, at.y);
+        PropLayer* onArena = dynamic_cast<PropLayer*>(arena->getChildByTag(levelplay::kShopTag));
+        PropLayer* onPopup = nullptr;
+        for (eng::Node* child : popup->getChildren())
+            if (auto* shop = dynamic_cast<PropLayer*>(child)) onPopup = shop;
+        EXPECT_EQ(onArena != nullptr, c.onArena);
+        ASSERT_EQ(onPopup != nullptr, !c.onArena);
+        if (onPopup) {
+            EXPECT_EQ(onPopup->getTag(), eng::kInvalidTag);
+        }
+        PropSystem::getInstance()->coin = 150;
+        tapNode(levelpopup::findButton(c.onArena ? static_cast<eng::Node*>(onArena) : onPopup, "Button_1"));
+        EXPECT_TRUE(popup->isChosen(0)) << "the bought booster arrives chosen";
+        GameScene::g_sceneType = 0;
+    }
 }
 
 }  // namespace

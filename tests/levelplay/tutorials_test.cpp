@@ -6,7 +6,10 @@
 #include "app/MyLabel.h"
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
+#include "engine/audio_engine.h"
 #include "engine/settings_store.h"
+#include "engine/texture.h"
+#include "hub/LevelScene.h"
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "levelplay_test.h"
@@ -210,6 +213,217 @@ TEST_F(TutorialsTest, TheToolUnlockGivesThreeOfTheToolOnce) {
         EXPECT_EQ(*live[c.tool], c.after) << "once";
         EXPECT_FALSE(again->isGrade) << "the presented tool's tutorial is stored done without showing";
         EXPECT_TRUE(levelDone(c.level));
+    }
+}
+
+// The responses inside the overlays, each on the design width and on a narrower screen. Each
+// overlay is built straight on a level past the tutorials, so its timing is counted from its
+// build.
+class OverlayResponsesTest : public TutorialsTest {
+protected:
+    GameKernel* plainLevel(bool narrow, int number = 30) {
+        if (narrow) narrowScreen();
+        GameKernel* k = tutorialLevel(number, kMarks);
+        if (!k) return nullptr;
+        stepSeconds(leveltest::kIntroSeconds);
+        k->tutorialStep = 1;
+        k->isGrade = true;
+        eng::AudioEngine::clearCalls();
+        return k;
+    }
+    static MyLabel* typedLabel(eng::Node* root) {
+        MyLabel* found = nullptr;
+        root->visitInDrawOrder([&](eng::Node* n) {
+            if (auto* label = dynamic_cast<MyLabel*>(n)) found = label;
+        });
+        return found;
+    }
+    static int played(const std::string& path) {
+        int n = 0;
+        for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) n += call.path == path;
+        return n;
+    }
+    // Steps frame by frame until `ready` holds, at most `seconds`.
+    template <class Ready>
+    bool stepUntil(Ready ready, double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            if (ready()) return true;
+            stepFrames(1);
+        }
+        return ready();
+    }
+};
+
+TEST_F(OverlayResponsesTest, TheTextStartsTypingWhenItsPanelIsIn) {
+    struct Case {
+        const char* name;
+        bool toolOverlay;
+        double typingAt;  // seconds after the build
+    } cases[] = {
+        {"cell overlay: at the end of the panel's fade-in", false, 0.2},
+        {"tool overlay: 0.1 s into the fade-in that follows the hole's shrink", true, 0.6},
+    };
+    for (bool narrow : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (narrow ? ", narrow" : ""));
+            GameKernel* k = plainLevel(narrow);
+            ASSERT_NE(k, nullptr);
+            const std::string text = "Windmill can shuffle the candies. Try it! ";
+            if (c.toolOverlay)
+                k->gradeTemp4(k->toolButtons[2]->getPosition(), {k->visibleSize.width / 2, k->visibleSize.height / 2},
+                              1.6f, 1.6f, text);
+            else
+                k->gradeTemp2(text);
+            eng::Node* clip = (c.toolOverlay ? static_cast<eng::Node*>(k) : k->boardNode)->getChildByName("grade_clip");
+            ASSERT_NE(clip, nullptr);
+            MyLabel* label = typedLabel(clip);
+            ASSERT_NE(label, nullptr);
+            stepSeconds(c.typingAt - 0.05);
+            EXPECT_FALSE(label->isVisible());
+            EXPECT_EQ(played("music/keyborad.mp3"), 0);
+            stepSeconds(0.1);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(played("music/keyborad.mp3"), 1);
+            EXPECT_GT(label->getShownCount(), 0u);
+            EXPECT_LT(label->getShownCount(), text.size()) << "one character a frame";
+            stepSeconds(kTypedSeconds);
+            EXPECT_TRUE(shows(k, text));
+        }
+}
+
+TEST_F(OverlayResponsesTest, ACellOverlayLetsThroughOnlyATouchOnATappableHole) {
+    struct Touch {
+        const char* name;
+        int col, row;
+        bool reachesBoard;
+    };
+    const Touch touches[] = {
+        {"the second tappable hole, walked past the first", 2, 1, true},
+        {"a dark cell after a touch went through", 0, 4, false},
+        {"the first tappable hole", 1, 1, true},
+        {"a lit cell that is no target", 3, 1, false},
+    };
+    for (bool picture : {false, true})
+        for (bool narrow : {false, true}) {
+            SCOPED_TRACE(std::string(picture ? "picture" : "text") + (narrow ? ", narrow" : ""));
+            GameKernel* k = plainLevel(narrow);
+            ASSERT_NE(k, nullptr);
+            if (picture) k->gradeTempSprite();
+            else k->gradeTemp2("Try it again.");
+            for (const Touch& t : touches) {
+                SCOPED_TRACE(t.name);
+                k->touchStart = {};
+                const eng::Vec2 at = screenOf(k, t.col, t.row);
+                touchBegin(at.x, at.y);
+                touchEnd(at.x, at.y);
+                EXPECT_EQ(k->touchStart == k->getPoint(t.col, t.row), t.reachesBoard);
+                EXPECT_NE(k->boardNode->getChildByName("grade_clip"), nullptr) << "a touch never removes the overlay";
+            }
+        }
+}
+
+TEST_F(OverlayResponsesTest, ThePicturePopsToItsFittingScale) {
+    struct Case {
+        int level;
+        float height, scale;
+    } cases[] = {{30, 300, 2.0f / 3.0f}, {32, 200, 1.0f}, {33, 150, 1.0f}};
+    for (bool narrow : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.height) + (narrow ? ", narrow" : ""));
+            const std::string path = "grade/yindao_l" + std::to_string(c.level) + ".png";
+            eng::TextureCache::instance().registerPicture(path, {240, c.height});
+            GameKernel* k = plainLevel(narrow, c.level);
+            ASSERT_NE(k, nullptr);
+            k->gradeTempSprite();
+            eng::Node* clip = k->boardNode->getChildByName("grade_clip");
+            ASSERT_NE(clip, nullptr);
+            eng::Sprite* shown = nullptr;
+            clip->visitInDrawOrder([&](eng::Node* n) {
+                if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getPicturePath() == path) shown = s;
+            });
+            ASSERT_NE(shown, nullptr);
+            stepSeconds(0.15);
+            EXPECT_FLOAT_EQ(shown->getScale(), 0.0f) << "until the panel is in";
+            stepSeconds(0.6);
+            EXPECT_GT(shown->getScale(), 0.0f);
+            stepSeconds(0.5);
+            EXPECT_NEAR(shown->getScale(), c.scale, 1e-4);
+        }
+}
+
+TEST_F(OverlayResponsesTest, TheRingHighlightRemovesItselfAndNeverBlocksTouches) {
+    for (bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "narrow" : "design width");
+        GameKernel* k = plainLevel(narrow);
+        ASSERT_NE(k, nullptr);
+        k->isGrade = false;
+        k->gradeTip(k->toolButtons[0]->getPosition(), {}, 1.6f, 1.6f);
+        ASSERT_NE(k->getChildByName("grade_clip"), nullptr);
+        ASSERT_NE(k->getChildByName("grade_cicle"), nullptr);
+        stepSeconds(0.5);
+        k->touchStart = {};
+        const eng::Vec2 at = screenOf(k, 2, 2);
+        touchBegin(at.x, at.y);
+        touchEnd(at.x, at.y);
+        EXPECT_EQ(k->touchStart, k->getPoint(2, 2)) << "the flash takes no touch";
+        stepSeconds(0.8);
+        EXPECT_NE(k->getChildByName("grade_clip"), nullptr) << "still up at 1.3 s";
+        stepSeconds(0.15);
+        EXPECT_EQ(k->getChildByName("grade_clip"), nullptr);
+        EXPECT_EQ(k->getChildByName("grade_cicle"), nullptr);
+    }
+}
+
+// The flight of an unlocked tool: its label drops at the end of the hold, it lands on the tool's
+// button, and only then do the chosen and free boosters show and input come back.
+TEST_F(OverlayResponsesTest, TheUnlockedToolLandsBeforeTheStartBoostersShow) {
+    for (bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "narrow" : "design width");
+        if (narrow) narrowScreen();
+        settings::set(settings::kGradeTool[0], false);
+        eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(8), false);
+        PropSystem* wallet = PropSystem::getInstance();
+        wallet->tool1 = -1;
+        wallet->outTool2 = 2;
+        LevelScene::g_bringBoots[1] = true;
+        LevelScene::freeBoots = 1;
+        GameKernel* k = tutorialLevel(8, kMarks);
+        ASSERT_NE(k, nullptr);
+        eng::AudioEngine::clearCalls();
+        eng::Sprite* flying = nullptr;
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                const std::vector<eng::Sprite*> shown = leveltest::spritesOf(k, "box/tool_1.png");
+                flying = shown.empty() ? nullptr : shown.front();
+                return flying != nullptr;
+            },
+            leveltest::kIntroSeconds + 1));
+        eng::RefPtr<eng::Sprite> keep(flying);
+        stepSeconds(2.55);
+        EXPECT_FALSE(flying->getChildren().empty()) << "\"x3\" during the hold";
+        EXPECT_EQ(played("music/daoju_2.mp3"), 0);
+        stepSeconds(0.1);
+        EXPECT_TRUE(flying->getChildren().empty()) << "dropped at the end of the hold";
+        EXPECT_EQ(played("music/daoju_2.mp3"), 1);
+        EXPECT_TRUE(LevelScene::g_bringBoots[1]) << "held back during the flight";
+        EXPECT_EQ(wallet->outTool2, 2);
+        EXPECT_EQ(LevelScene::freeBoots, 1);
+        stepSeconds(0.6);
+        EXPECT_EQ(flying->getPosition(), k->toolButtons[0]->getPosition()) << "on its button";
+        EXPECT_TRUE(k->toolButtons[0]->isVisible());
+        EXPECT_TRUE(k->toolButtons[0]->isTouchEnabled());
+        EXPECT_EQ(k->toolButtons[0]->getNormalPicture(), "box/tool_1.png");
+        EXPECT_FALSE(LevelScene::g_bringBoots[1]) << "the chosen booster applies on arrival";
+        EXPECT_EQ(wallet->outTool2, 1);
+        EXPECT_EQ(LevelScene::freeBoots, 0);
+        EXPECT_NE(k->getChildByName("grade_clip"), nullptr) << "the tool's step follows";
+        EXPECT_FALSE(k->canTouch) << "input waits out the start boosters";
+        EXPECT_FALSE(eng::Log::contains("grade line 153 ------------------------------------"));
+        stepSeconds(1.6);
+        EXPECT_TRUE(k->canTouch);
+        EXPECT_TRUE(eng::Log::contains("grade line 153 ------------------------------------"));
+        EXPECT_EQ(flying->getParent(), nullptr) << "faded out and removed";
+        eng::Log::clear();
     }
 }
 
