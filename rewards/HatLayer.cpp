@@ -34,8 +34,6 @@ constexpr eng::Size kTabDown{135, 63};
 constexpr float kTipRise = 150.0f;
 constexpr int kTipZ = 2;
 constexpr double kBlinkSeconds = 1.0;
-constexpr float kTabBarSlide = 150.0f;
-constexpr double kTabBarSlideSeconds = 0.3;
 
 bool coinTab(int tab) { return tab == 1 || tab == 3; }
 bool scarfTab(int tab) { return tab >= 2; }

@@ -40,6 +40,9 @@ public:
     static constexpr const char* kVideoIconPicture = "pet/xuanzhuang/ads.png";
     static constexpr const char* kVideoButtonPicture = "pet/xuanzhuang/btn_video.png";
     static constexpr const char* kOwnedTagPicture = "pet/biaoqian.png";
+    // The hub's tab bar slides down this far while the wardrobe is open, in this time.
+    static constexpr float kTabBarSlide = 150.0f;
+    static constexpr double kTabBarSlideSeconds = 0.3;
 
     static HatLayer* create();
     bool init() override;

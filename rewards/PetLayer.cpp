@@ -29,6 +29,7 @@
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
+#include "rewards/HatLayer.h"
 
 namespace {
 
@@ -72,8 +73,6 @@ constexpr double kVideoCarrotShrink = 0.5;
 constexpr float kTipRise = 150.0f;
 constexpr int kTipZ = 2;
 constexpr int kChestTipZ = 10;
-constexpr float kTabBarSlide = 150.0f;
-constexpr double kTabBarSlideSeconds = 0.3;
 constexpr const char* kHatSound = "music/pet_hat.mp3";
 constexpr const char* kScarfSound = "music/pet_scarf.mp3";
 constexpr float kHatBurstRise = 400.0f;
@@ -150,12 +149,9 @@ void PetLayer::petLock() {
 }
 
 void PetLayer::initUi() {
-    eng::ui::LoadedLayout layout = eng::ui::LayoutLoader::load(kLayout);
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);  // scaled down on narrow windows
     if (!layout) return;
     root = layout.root;
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setPosition(winSize.width / 2, winSize.height / 2);
-    addChild(root);
     bg = root->getChildByName("bg");
     if (!bg) {
         eng::log("PetLayer: %s has no \"bg\"", kLayout);
@@ -196,7 +192,6 @@ void PetLayer::initUi() {
 
     const float w = winSize.width;
     const float backgroundScale = w < kDesignWidth ? kDesignWidth / w : w / kDesignWidth;
-    if (w < kDesignWidth) root->setScale(w / kDesignWidth);
     for (const char* name : {"background1", "background2"})
         if (eng::Node* background = root->getChildByName(name)) background->setScale(backgroundScale);
     setIntimacy(0);
@@ -403,7 +398,7 @@ void PetLayer::tapHat() {
     LevelScene::propshow = true;
     if (eng::Node* bar = hub->getTabBar()) {
         bar->stopAllActions();
-        bar->runAction(eng::MoveBy::create(kTabBarSlideSeconds, {0, -kTabBarSlide}));
+        bar->runAction(eng::MoveBy::create(HatLayer::kTabBarSlideSeconds, {0, -HatLayer::kTabBarSlide}));
     }
     if (eng::Node* wardrobe = hubpopup::createHatLayer()) hub->addChild(wardrobe, hub::kPopupZOrder, hub::kWardrobeTag);
 }

@@ -19,6 +19,7 @@
 #include "engine/label.h"
 #include "engine/ui_list_view.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 
 namespace {
@@ -60,13 +61,8 @@ void TiLiLayer::initUI() {
         background->setPosition(w / 2, win.height / 2);
         addChild(background);
     }
-    eng::ui::LoadedLayout layout = eng::ui::LayoutLoader::load(kLayout);
-    if (layout) {
-        root = layout.root;
-        root->setAnchorPoint({0.5f, 0.5f});
-        root->setPosition(w / 2, win.height / 2);
-        addChild(root);
-    }
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);  // scaled down on narrow windows
+    root = layout.root;
     for (float x : {0.0f, w}) {
         if (eng::Sprite* strip = eng::Sprite::create(kSideStrip)) {
             strip->setPosition(x, win.height / 2);
@@ -89,7 +85,6 @@ void TiLiLayer::initUI() {
     updataList();
     if (w < kDesignWidth) {
         const float k = w / kDesignWidth;
-        root->setScale(k);
         if (background) background->setScale(kDesignWidth / w);
         root->setPositionY(root->getPositionY() + (1 - k) * kDesignHalfHeight);
         const eng::Size size = list->getContentSize();
