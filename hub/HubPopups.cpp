@@ -6,6 +6,9 @@
 #include "hub/LevelScene.h"
 #include "levelplay/LifeLayer.h"
 #include "levelplay/PlayLayer.h"
+#include "rewards/HatLayer.h"
+#include "rewards/OffLineLayer.h"
+#include "rewards/TupLayer.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ namespace hubpopup {
 eng::Node* createPlayLayer() { return PlayLayer::create(); }
 eng::Node* createLifeLayer() { return LifeLayer::create(); }
 eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap"); }
-eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer"); }
+eng::Node* createOffLineLayer() { return OffLineLayer::create(); }
 eng::Node* createNewMap() { return HubPopupStandIn::create("NewMap"); }
 eng::Node* createLianShengLyaer() { return HubPopupStandIn::create("LianShengLyaer"); }
 eng::Node* createDailyLayer() { return HubPopupStandIn::create("DailyLayer"); }
@@ -54,7 +57,7 @@ eng::Node* createLevelChestLayer() { return HubPopupStandIn::create("LevelChestL
 eng::Node* createStarChestLayer() { return HubPopupStandIn::create("StarChestLayer"); }
 eng::Node* createTaskLayer() { return HubPopupStandIn::create("TaskLayer"); }
 eng::Node* createWatchVideo() { return HubPopupStandIn::create("WatchVideo"); }
-eng::Node* createTupLayer() { return HubPopupStandIn::create("TupLayer"); }
-eng::Node* createHatLayer() { return HubPopupStandIn::create("HatLayer"); }
+eng::Node* createTupLayer() { return TupLayer::create(); }
+eng::Node* createHatLayer() { return HatLayer::create(); }
 
 }  // namespace hubpopup

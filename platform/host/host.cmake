@@ -217,6 +217,35 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.booster_start PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # The hub's life case and pet house on a save at level 30: a spare life moved, the pet fed, a
+  # coin hat bought and worn in the wardrobe.
+  add_test(NAME host.pet_house
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf '{"maxlevel":30,"money":3000,"lobo":12,"lifelist":"12"}\n' > "$work/data.dat"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\ni\tlife\t3\nend\t2\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/pet_house.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      sed -n '/-- the life case/,/-- one life moved/p' "$work/out.txt" | grep -c 'name="Button_1"' | grep -q '^2$' ||
+        { echo "the life case did not list two lives"; exit 1; }
+      sed -n '/-- one life moved/,/-- the pet house/p' "$work/out.txt" | grep -q 'name="m_lifeLabel".*text="4"' ||
+        { echo "no life was moved into play"; exit 1; }
+      sed -n '/-- the pet house/,/-- the pet fed/p' "$work/out.txt" | grep -q 'skeleton=ani/petskin' ||
+        { echo "the pet house shows no pet"; exit 1; }
+      sed -n '/-- the pet fed/,/-- the wardrobe/p' "$work/out.txt" | grep -q 'name="Text_2".*text="2/20"' ||
+        { echo "the pet was not fed"; exit 1; }
+      sed -n '/-- a coin hat bought/,/-- the hat worn/p' "$work/out.txt" | grep -q 'pet/biaoqian.png' ||
+        { echo "the hat was not bought"; exit 1; }
+      sed -n '/-- the hat worn/,/-- the wardrobe closed/p' "$work/out.txt" | grep -q 'xuanzegou.png' ||
+        { echo "the hat was not worn"; exit 1; }
+      grep -q 'UMUserAgent(bonus,hat1_coin_buy)' "$work/out.txt" || { echo "no purchase event"; exit 1; }
+      grep -q '"usehat":10' "$work/data.dat" || { echo "the worn hat was not saved"; exit 1; }
+      grep -q '"lifelist":"2"' "$work/data.dat" || { echo "the moved life was not saved"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house)
+  set_tests_properties(host.pet_house PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -1,0 +1,93 @@
+#include "rewards/TupLayer.h"
+
+#include "app/MyUtils.h"
+#include "app/PropSystem.h"
+#include "app/SDKUtil.h"
+#include "engine/actions.h"
+#include "engine/log.h"
+#include "engine/ui_button.h"
+#include "hub/LevelScene.h"
+#include "levelplay/LevelPopups.h"
+
+namespace {
+
+constexpr int kOpenFrom = 0, kOpenTo = 40;
+constexpr int kCloseFrom = 50, kCloseTo = 70;
+constexpr int kOutTool1Slot = 3;  // the reward queue's slot of pre-level booster 0
+constexpr int kOutTool2Slot = 4;
+constexpr int kCoinSlot = 7;
+
+// Acts when the touch ends and no reward or closing animation runs.
+void onTapWhenIdle(eng::ui::Button* button, std::function<void()> action) {
+    levelpopup::onTap(button, BaseLayer::TouchCallBack, [action = std::move(action)] {
+        if (!LevelScene::rewarding) action();
+    });
+}
+
+}  // namespace
+
+TupLayer* TupLayer::create() { return eng::make<TupLayer>(); }
+
+bool TupLayer::init() {
+    if (!BaseLayer::init()) return false;
+    claimed = false;
+    initUi();
+    return true;
+}
+
+TupLayer::~TupLayer() = default;
+
+void TupLayer::initUi() {
+    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
+    if (!layout) return;
+    root = layout.root;
+    timeline = layout.timeline;
+    MyUtils::popLayer(root);
+    levelpopup::playFrames(timeline, kOpenFrom, kOpenTo);
+    panel = root->getChildByName("bg");
+    if (!panel) {
+        eng::log("TupLayer: %s has no \"bg\"", kLayout);
+        return;
+    }
+    eng::ui::Button* closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
+    onTapWhenIdle(closeButton, [this, closeButton] {
+        closeButton->setTouchEnabled(false);
+        close();
+    });
+    onTapWhenIdle(panel->getChildByName<eng::ui::Button>("Button_ok"), [this] {
+        LevelScene::rewarding = true;
+        SDKUtil::getInstance()->gotoFB();
+        if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(true);
+        panel->runAction(eng::Sequence::create(eng::DelayTime::create(kVisitSeconds),
+                                               eng::CallFunc::create([this] { buySuccess(0); })));
+    });
+}
+
+void TupLayer::buySuccess(int) {
+    if (claimed) return;
+    claimed = true;
+    LevelScene::rewarding = true;
+    SDKUtil::getInstance()->addUserEvent("bonus", kRewardEvent);
+    settings::set(settings::kHasThumbsUp, true);
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->addOutTool2(1);
+    wallet->addOutTool1(1);
+    wallet->SaveData();
+    LevelScene::updateRew[kOutTool1Slot] = 1;
+    LevelScene::updateRew[kOutTool2Slot] = 1;
+    LevelScene::updateRew[kCoinSlot] = kRewardCoins;
+    LevelScene::isHasRew = true;
+    if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
+    close();
+}
+
+void TupLayer::close() {
+    if (closing) return;
+    closing = true;
+    LevelScene::rewarding = true;
+    levelpopup::playClosing(timeline, kCloseFrom, kCloseTo, [this] {
+        // After a reward the hub's display clears the flag once it has shown the queue.
+        if (!claimed) LevelScene::rewarding = false;
+        removeFromParent();
+    });
+}
