@@ -42,11 +42,7 @@ constexpr const char* kFreeSkeleton = "freebooster";
 constexpr const char* kFreeAnimation = "freeBooster";
 constexpr const char* kTickKey = "updateTime";
 
-std::string numbered(const char* format, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
+std::string numbered(const char* name, int day) { return name + std::to_string(day); }
 
 void sparkleAt(eng::Node* node, const char* file) {
     if (!node) return;
@@ -138,15 +134,15 @@ void DailyLayer::initReward() {
     if (!panel) return;
     for (int i = 0; i < kDailyDays; ++i) {
         const int day = i + 1;
-        eng::Node* frame = panel->getChildByName(numbered("kuang%d", day));
-        eng::Node* picture = panel->getChildByName(numbered("jiang%d", day));
-        eng::Node* tick = panel->getChildByName(numbered("gou%d", day));
+        eng::Node* frame = panel->getChildByName(numbered("kuang", day));
+        eng::Node* picture = panel->getChildByName(numbered("jiang", day));
+        eng::Node* tick = panel->getChildByName(numbered("gou", day));
         if (i < ladderIndex) {
             if (tick) tick->setVisible(true);
             if (picture) picture->setVisible(false);
             rewardpopup::setPicture(frame, kClaimedFrame);
         } else if (i == ladderIndex) {
-            rewardpopup::setPicture(picture, numbered("daily/day%d.png", day));
+            rewardpopup::setPicture(picture, "daily/day" + std::to_string(day) + ".png");
             rewardpopup::setPicture(frame, i == kDailyDays - 1 ? kLastDayFrame : kClaimedFrame);
             if (!picture) continue;
             const eng::Vec2 centre{picture->getContentSize().width / 2, picture->getContentSize().height / 2};
@@ -212,7 +208,7 @@ void DailyLayer::getReward() {
     if (countdown) countdown->setString(rewardpopup::clockText(kDailyGapSeconds));
     schedule([this](float dt) { updateTime(dt); }, kTickKey, kTickSeconds);
     if (panel)
-        rewardpopup::setPicture(panel->getChildByName(numbered("kuang%d", ladderIndex + 1)),
+        rewardpopup::setPicture(panel->getChildByName(numbered("kuang", ladderIndex + 1)),
                                 ladderIndex == kDailyDays - 1 ? kLastDayFrame : kClaimedFrame);
     close();
 }

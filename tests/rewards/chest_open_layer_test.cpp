@@ -193,4 +193,26 @@ TEST_F(ChestOpenLayerTest, LeavingWithoutTheVideoShowsTheAdvertAndKeepsTheOpenin
     }
 }
 
+TEST_F(ChestOpenLayerTest, AFailedVideoDealsNothingAndALateOneDealsOnce) {
+    emptyWallet();
+    videoReady(true);
+    holdVideoAnswers();
+    ChestOpenLayer* popup = chest(1, 1);
+    stepSeconds(0.8);
+    tapButton(popup, "Button_claim");
+    stepSeconds(4.5);
+    tapButton(popup, "Button_claim");
+    stepSeconds(2.0);
+    tapButton(popup, "Button_video");
+    EXPECT_EQ(count(calls(), "showVideo(20)"), 1);
+    answer(0, kChestVideo);
+    EXPECT_EQ(popup->getStage(), 2);
+    EXPECT_THAT(holdings(), ElementsAre(15, 0, 1, 0, 0, 1, 0, 0));
+    stepSeconds(10.0);
+    answer(1, kChestVideo);
+    answer(1, kChestVideo);
+    EXPECT_EQ(popup->getStage(), 3);
+    EXPECT_THAT(holdings(), ElementsAre(30, 0, 2, 0, 0, 2, 0, 0));
+}
+
 }  // namespace

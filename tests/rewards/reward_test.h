@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -48,6 +49,7 @@ protected:
     T* open(int tag) {
         T* popup = T::create();
         home->addChild(popup, hub::kPopupZOrder, tag);
+        openedKinds[popup] = popup->kindName();
         return popup;
     }
     void tapButton(eng::Node* popup, const std::string& name) {
@@ -59,10 +61,13 @@ protected:
     static T* find(eng::Node* root, const std::string& name) {
         return levelpopup::find<T>(root, name);
     }
-    // The popup is still on the hub.
-    bool isUp(eng::Node* popup) const {
+    // The popup opened by open() is still on the hub. A removed popup is gone, so its address may
+    // name a newer node: the kind recorded at the opening tells them apart.
+    bool isUp(const eng::Node* popup) const {
+        auto opened = openedKinds.find(popup);
+        if (opened == openedKinds.end()) return false;
         for (eng::Node* child : home->getChildren())
-            if (child == popup) return true;
+            if (child == popup && opened->second == child->kindName()) return true;
         return false;
     }
 
@@ -106,6 +111,9 @@ protected:
     }
 
     LevelScene* home = nullptr;
+
+private:
+    std::map<const eng::Node*, std::string> openedKinds;
 };
 
 }  // namespace rewardtest
