@@ -198,6 +198,7 @@ void DailyLayer::getReward() {
     TimeRecorder::recordCurrentDate(kDailyLastDate);
     GlobalSchedule::Dailyreset();
     settings::set(settings::kSecToBack, eng::Clock::now());
+    rewardpopup::keepClaim();
     grant();
     LevelScene::isHasRew = true;
 

@@ -3,8 +3,8 @@
 // a rewarded video. Boosters are granted and saved here; coins go to the hub's reward queue. The
 // run advances by one per claim and starts again after day seven; missed days do not reset it.
 //
-// A claim is paid once: the claim, the stored run and the gap clock are written before anything
-// is shown, and a second tap, a second or late video answer, or one arriving after a plain claim
+// A claim is paid once: the stored run and the gap clock reach their file before the grant is
+// saved, both before anything is shown, and a second tap, a second or late video answer, or one arriving after a plain claim
 // changes nothing. The gap is measured on the wall clock, so a clock set back keeps counting down.
 #pragma once
 

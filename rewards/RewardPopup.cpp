@@ -6,6 +6,7 @@
 #include "app/DataManager.h"
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
+#include "engine/settings_store.h"
 #include "engine/ui_button.h"
 #include "engine/ui_layout_panel.h"
 #include "hub/HubConstants.h"
@@ -35,6 +36,8 @@ void showMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at, con
     if (MyLabel* message = MyLabel::createFail(text)) box->addChild(message);
     holder = box;
 }
+
+void keepClaim() { eng::SettingsStore::instance().flush(); }
 
 void queue(int slot, int amount) {
     if (slot >= 0 && slot < LevelScene::kRewardKinds) LevelScene::updateRew[slot] = amount;

@@ -66,6 +66,7 @@ TEST_F(DailyLayerTest, EachDayOfTheLadderPaysItsRewardPlainOrDoubledByTheVideo) 
             const int held[] = {wallet->tool1, wallet->tool2, wallet->tool3, wallet->outTool1, wallet->outTool2, wallet->outTool3};
             for (int k = 0; k < 6; ++k) EXPECT_EQ(held[k], c.held[k] * m) << "item " << k;
             EXPECT_EQ(settings::get(rewards::kDailySerialDay), c.index + 1);
+            EXPECT_TRUE(storedOnDisk("Daily_Reward_Serial_Day", c.index + 1)) << "the claim is on disk with its grant";
             EXPECT_EQ(saved("money"), 100 + c.coins * m) << "the queued coins are saved at the claim";
             EXPECT_TRUE(LevelScene::rewarding);
             EXPECT_TRUE(LevelScene::isHasRew);

@@ -87,6 +87,13 @@ protected:
         const nlohmann::json save = nlohmann::json::parse(text.str(), nullptr, false);
         return save.is_object() && save.contains(member) && save[member].is_number_integer() ? save[member].get<int>() : -1;
     }
+    // Whether the settings file on disk holds an int key with the value.
+    bool storedOnDisk(const std::string& key, int value) const {
+        std::ifstream in(writableDir() / "settings.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("i\t" + key + "\t" + std::to_string(value) + "\n") != std::string::npos;
+    }
     static std::vector<int> queued() {
         return std::vector<int>(std::begin(LevelScene::updateRew), std::end(LevelScene::updateRew));
     }

@@ -65,6 +65,7 @@ TEST_F(WatchVideoTest, EachVideoOfTheDayPaysByTheCountLeftAfterIt) {
         EXPECT_THAT(queued(), ElementsAreArray(c.slots));
         EXPECT_EQ(LevelScene::m_videoNum, c.before - 1);
         EXPECT_EQ(settings::get(rewards::kMapVideoNum), c.before - 1);
+        EXPECT_TRUE(storedOnDisk("Map_Video_Num", c.before - 1)) << "the count is on disk with the grant";
         EXPECT_EQ(wallet->outTool1, c.booster1);
         EXPECT_EQ(wallet->outTool2, c.booster2);
         EXPECT_EQ(!lives->isTimeOne, c.unlimited);
