@@ -143,6 +143,16 @@ TEST_F(WatchVideoTest, AVideoIsPaidOnceAndNeverBeyondTheDaysFive) {
     }
 }
 
+TEST_F(WatchVideoTest, ADoubleTapOnWatchPaysOneVideo) {
+    WatchVideo* popup = box(5);
+    tapButton(popup, "Button_1");
+    tapButton(popup, "Button_1");
+    EXPECT_EQ(LevelScene::m_videoNum, 4);
+    EXPECT_EQ(LevelScene::updateRew[hub::kCoinSlot], 15);
+    stepSeconds(4.0);
+    EXPECT_EQ(PropSystem::getInstance()->coin, 15);
+}
+
 TEST_F(WatchVideoTest, TheBoxesShowTheirRewardTooltipOneAtATime) {
     WatchVideo* popup = box(5);
     tapButton(popup, "Button_libao1");
