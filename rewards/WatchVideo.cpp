@@ -16,7 +16,7 @@
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
-#include "rewards/RewardKeys.h"
+#include "hub/HubKeys.h"
 #include "rewards/RewardPopup.h"
 
 using namespace rewards;
@@ -45,14 +45,14 @@ WatchVideo::~WatchVideo() { eng::NotificationCenter::instance().removeAll(this);
 
 void WatchVideo::initData() {
     const int32_t today = TimeRecorder::currentDateStamp();
-    const int32_t stored = eng::SettingsStore::instance().getInt(kMapVideoLastDate, 0);
+    const int32_t stored = eng::SettingsStore::instance().getInt(settings::kMapVideoLastDate, 0);
     if (today > stored) {
-        TimeRecorder::recordCurrentDate(kMapVideoLastDate);
-        settings::set(kMapVideoNum, kBoxVideos);
+        TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+        settings::set(settings::kMapVideoNum, kBoxVideos);
         LevelScene::m_videoNum = kBoxVideos;
         return;
     }
-    LevelScene::m_videoNum = settings::get(kMapVideoNum);
+    LevelScene::m_videoNum = settings::get(settings::kMapVideoNum);
 }
 
 void WatchVideo::initUi() {
@@ -137,7 +137,7 @@ void WatchVideo::videoResult() {
     if (claimed || LevelScene::m_videoNum < 1) return;
     claimed = true;
     const int left = --LevelScene::m_videoNum;
-    settings::set(kMapVideoNum, left);
+    settings::set(settings::kMapVideoNum, left);
     rewardpopup::keepClaim();
     // Granted and saved before the popup shows anything of it.
     grant(left);

@@ -4,7 +4,7 @@
 #include "app/TimeRecorder.h"
 #include "engine/ui_loading_bar.h"
 #include "reward_test.h"
-#include "rewards/RewardKeys.h"
+#include "hub/HubKeys.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ protected:
     }
     // `left` videos left today.
     WatchVideo* box(int left) {
-        TimeRecorder::recordCurrentDate(rewards::kMapVideoLastDate);
-        settings::set(rewards::kMapVideoNum, left);
+        TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+        settings::set(settings::kMapVideoNum, left);
         WatchVideo* popup = open<WatchVideo>(hub::kVideoBoxTag);
         stepSeconds(0.8);
         return popup;
@@ -64,7 +64,7 @@ TEST_F(WatchVideoTest, EachVideoOfTheDayPaysByTheCountLeftAfterIt) {
         EXPECT_EQ(count(made, "dataPointVideo(video_watch,map)"), 1);
         EXPECT_THAT(queued(), ElementsAreArray(c.slots));
         EXPECT_EQ(LevelScene::m_videoNum, c.before - 1);
-        EXPECT_EQ(settings::get(rewards::kMapVideoNum), c.before - 1);
+        EXPECT_EQ(settings::get(settings::kMapVideoNum), c.before - 1);
         EXPECT_TRUE(storedOnDisk("Map_Video_Num", c.before - 1)) << "the count is on disk with the grant";
         EXPECT_EQ(wallet->outTool1, c.booster1);
         EXPECT_EQ(wallet->outTool2, c.booster2);
@@ -90,12 +90,12 @@ TEST_F(WatchVideoTest, TheCountStartsAfreshOnlyOnALaterDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setDate(2026, 1, 31, 12, 0, 0);
-        TimeRecorder::recordCurrentDate(rewards::kMapVideoLastDate);
-        settings::set(rewards::kMapVideoNum, 0);
+        TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+        settings::set(settings::kMapVideoNum, 0);
         advanceClock(static_cast<int64_t>(c.days) * 86400);
         WatchVideo* popup = open<WatchVideo>(hub::kVideoBoxTag);
         EXPECT_EQ(LevelScene::m_videoNum, c.left);
-        EXPECT_EQ(settings::get(rewards::kMapVideoNum), c.left);
+        EXPECT_EQ(settings::get(settings::kMapVideoNum), c.left);
         EXPECT_EQ(opened(popup, "Button_libao1", WatchVideo::kSmallBoxOpened), c.left <= 3);
         EXPECT_EQ(opened(popup, "Button_libao2", WatchVideo::kBigBoxOpened), c.left < 1);
         popup->removeFromParent();
