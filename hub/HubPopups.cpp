@@ -6,9 +6,15 @@
 #include "hub/LevelScene.h"
 #include "levelplay/LifeLayer.h"
 #include "levelplay/PlayLayer.h"
+#include "rewards/ChestOpenLayer.h"
+#include "rewards/DailyLayer.h"
 #include "rewards/HatLayer.h"
+#include "rewards/LevelChestLayer.h"
 #include "rewards/OffLineLayer.h"
+#include "rewards/StarChestLayer.h"
+#include "rewards/TaskLayer.h"
 #include "rewards/TupLayer.h"
+#include "rewards/WatchVideo.h"
 
 namespace {
 
@@ -51,12 +57,12 @@ eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap"); }
 eng::Node* createOffLineLayer() { return OffLineLayer::create(); }
 eng::Node* createNewMap() { return HubPopupStandIn::create("NewMap"); }
 eng::Node* createLianShengLyaer() { return HubPopupStandIn::create("LianShengLyaer"); }
-eng::Node* createDailyLayer() { return HubPopupStandIn::create("DailyLayer"); }
-eng::Node* createChestOpenLayer() { return HubPopupStandIn::create("ChestOpenLayer"); }
-eng::Node* createLevelChestLayer() { return HubPopupStandIn::create("LevelChestLayer"); }
-eng::Node* createStarChestLayer() { return HubPopupStandIn::create("StarChestLayer"); }
-eng::Node* createTaskLayer() { return HubPopupStandIn::create("TaskLayer"); }
-eng::Node* createWatchVideo() { return HubPopupStandIn::create("WatchVideo"); }
+eng::Node* createDailyLayer() { return DailyLayer::create(); }
+eng::Node* createChestOpenLayer() { return ChestOpenLayer::create(); }
+eng::Node* createLevelChestLayer() { return LevelChestLayer::create(); }
+eng::Node* createStarChestLayer() { return StarChestLayer::create(); }
+eng::Node* createTaskLayer() { return TaskLayer::create(); }
+eng::Node* createWatchVideo() { return WatchVideo::create(); }
 eng::Node* createTupLayer() { return TupLayer::create(); }
 eng::Node* createHatLayer() { return HatLayer::create(); }
 

@@ -246,6 +246,34 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.pet_house PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # The hub's reward screens from their side buttons, on a save of a player at level 60 who has
+  # played before on this day: the daily claim's coins fly into the bar, the chest buttons show the
+  # progress to the next chests, the first quest is claimed, the video box pays a booster and coins.
+  add_test(NAME host.rewards_hub
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":6,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tfirst-levelchest\t1\nb\tfirst-starchest\t1\nb\tpetguide\t1\nb\tOn_Line_Game\t1\ni\tTask_Last_Date\t2026001\ni\tMap_Video_Last_Date\t2026001\ni\tMap_Video_Num\t4\nend\t8\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/rewards_hub.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      section() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      section 'the daily claim made' 'the daily coins credited' | grep -q 'name="fly_coin"' || { echo "the daily coins did not fly"; exit 1; }
+      section 'the daily coins credited' 'the level chest:' | grep -q 'name="m_coinLabel".*text="120"' ||
+        { echo "the daily coins were not credited"; exit 1; }
+      section 'the level chest.s progress' 'the star chest:' | grep -q 'text="10 Levels"' || { echo "no level chest progress"; exit 1; }
+      section 'the star chest.s progress' 'the daily quests' | grep -q 'text="15 stars"' || { echo "no star chest progress"; exit 1; }
+      section 'the first quest claimed' 'the video box' | grep -q 'UMUserAgent(bonus,quest_1_finish)' || { echo "no quest claimed"; exit 1; }
+      sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q '"completelevel":999,.*"lobo":1,' ||
+        { echo "the quest's carrot was not saved"; exit 1; }
+      section 'the video rewarded' 'the video coins credited' | grep -q 'name="watch_rew1".*picture="play/out_tool1.png"' ||
+        { echo "the booster did not fly in"; exit 1; }
+      sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q 'name="m_coinLabel".*text="135"' ||
+        { echo "the video coins were not credited"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub)
+  set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -1,0 +1,75 @@
+#include "rewards/RewardPopup.h"
+
+#include <cstdio>
+
+#include "app/BaseLayer.h"
+#include "app/DataManager.h"
+#include "app/MyLabel.h"
+#include "app/MyUtils.h"
+#include "engine/settings_store.h"
+#include "engine/ui_button.h"
+#include "engine/ui_layout_panel.h"
+#include "hub/HubConstants.h"
+#include "hub/LevelScene.h"
+#include "levelplay/LevelPopups.h"
+#include "rewards/RewardConstants.h"
+
+namespace rewardpopup {
+
+void onTap(eng::ui::Button* button, Feedback feedback, std::function<void()> action, bool always) {
+    if (!button) return;
+    button->addTouchEventListener(
+        [feedback, always, action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
+            if (feedback == Feedback::Squeeze) BaseLayer::TouchCallBack(sender, type);
+            else MyUtils::TouchCallBack(sender, type);
+            if (type == eng::TouchEventType::Ended && (always || !LevelScene::rewarding)) action();
+        });
+}
+
+void showMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at, const std::string& text) {
+    if (holder) holder->removeFromParent();
+    holder = nullptr;
+    if (!parent) return;
+    eng::ui::Layout* box = eng::ui::Layout::create();
+    box->setPosition(at);
+    parent->addChild(box, rewards::kZMessage);
+    if (MyLabel* message = MyLabel::createFail(text)) box->addChild(message);
+    holder = box;
+}
+
+void keepClaim() { eng::SettingsStore::instance().flush(); }
+
+void queue(int slot, int amount) {
+    if (slot >= 0 && slot < LevelScene::kRewardKinds) LevelScene::updateRew[slot] = amount;
+}
+
+void queueCoins(int coins) {
+    DataManager* data = DataManager::getInstance();
+    // A slot still waiting for its flight is replaced, so its coins leave the saved sum too.
+    const int waiting = LevelScene::updateRew[hub::kCoinSlot] > 0 ? LevelScene::updateRew[hub::kCoinSlot] : 0;
+    data->setMoney(data->getMoney() - waiting + coins);
+    data->saveData();
+    queue(hub::kCoinSlot, coins);
+}
+
+void handOver() {
+    LevelScene::isHasRew = true;
+    LevelScene::rewarding = true;
+}
+
+std::string clockText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / rewards::kSecondsPerHour,
+                  seconds % rewards::kSecondsPerHour / rewards::kSecondsPerMinute, seconds % rewards::kSecondsPerMinute);
+    return text;
+}
+
+void disable(std::initializer_list<eng::Widget*> widgets) {
+    for (eng::Widget* widget : widgets)
+        if (widget) widget->setTouchEnabled(false);
+}
+
+void setPicture(eng::Node* node, const std::string& picture) { levelpopup::setPicture(node, picture.c_str()); }
+
+}  // namespace rewardpopup
