@@ -20,6 +20,7 @@
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
+#include "rewards/RewardPopup.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void OffLineLayer::grant() {
     data->setLoBo(1, kGiftCarrots);
     data->setLifeType(data->getMaxLife(), kGiftLifeKind);
     PropSystem::getInstance()->SaveData();
-    LevelScene::updateRew[kCoinSlot] = kGiftCoins;
+    rewardpopup::queueCoins(kGiftCoins);
     LevelScene::isHasRew = true;
 }
 

@@ -12,6 +12,7 @@
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPopups.h"
+#include "rewards/FloatingTip.h"
 #include "rewards/RewardConstants.h"
 
 namespace rewardpopup {
@@ -27,14 +28,7 @@ void onTap(eng::ui::Button* button, Feedback feedback, std::function<void()> act
 }
 
 void showMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at, const std::string& text) {
-    if (holder) holder->removeFromParent();
-    holder = nullptr;
-    if (!parent) return;
-    eng::ui::Layout* box = eng::ui::Layout::create();
-    box->setPosition(at);
-    parent->addChild(box, rewards::kZMessage);
-    if (MyLabel* message = MyLabel::createFail(text)) box->addChild(message);
-    holder = box;
+    rewards::showFloatingTip(holder, parent, at, rewards::kZMessage, text);
 }
 
 void keepClaim() { eng::SettingsStore::instance().flush(); }

@@ -8,6 +8,7 @@
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPopups.h"
+#include "rewards/RewardPopup.h"
 
 namespace {
 
@@ -69,13 +70,14 @@ void TupLayer::buySuccess(int) {
     LevelScene::rewarding = true;
     SDKUtil::getInstance()->addUserEvent("bonus", kRewardEvent);
     settings::set(settings::kHasThumbsUp, true);
+    rewardpopup::keepClaim();
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);
     wallet->SaveData();
     LevelScene::updateRew[kOutTool1Slot] = 1;
     LevelScene::updateRew[kOutTool2Slot] = 1;
-    LevelScene::updateRew[kCoinSlot] = kRewardCoins;
+    rewardpopup::queueCoins(kRewardCoins);
     LevelScene::isHasRew = true;
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
     close();

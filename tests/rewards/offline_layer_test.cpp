@@ -62,9 +62,11 @@ TEST_F(OffLineLayerTest, TheGiftIsGrantedOnceForAWatchedVideoAndNothingOtherwise
 TEST_F(OffLineLayerTest, TheGiftIsSavedBeforeItsIconsShow) {
     eng::RefPtr<OffLineLayer> popup(openOnArrival());
     ASSERT_NE(popup.get(), nullptr);
+    const int money = DataManager::getInstance()->getMoney();
     tapButton(popup.get(), "Button_free");
     DataManager* fresh = DataManager::getInstance();
     const std::string saved = fresh->getsaveDate();
+    EXPECT_NE(saved.find("\"money\":" + std::to_string(money + 150)), std::string::npos) << "the coins are saved before their flight";
     EXPECT_NE(saved.find("\"lobo\":2"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"lifelist\":\"1\""), std::string::npos) << saved;
     EXPECT_EQ(LevelScene::myLevelScene->getChildByName(OffLineLayer::kIconName) != nullptr, true);

@@ -1,5 +1,8 @@
 #include "rewards/TupLayer.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "hub_rewards_test.h"
 
 namespace {
@@ -40,6 +43,10 @@ TEST_F(TupLayerTest, TheVisitPaysTheRewardOnceSavedBeforeTheHubShowsIt) {
     EXPECT_EQ(count(made, "UMUserAgent(like,like)"), 1) << "one visit of the page";
     EXPECT_EQ(count(made, "UMUserAgent(bonus,thumbs_up_get)"), 1);
     EXPECT_EQ(wallet->coin, 50) << "coins only through the hub's flight";
+    EXPECT_EQ(DataManager::getInstance()->getMoney(), 250) << "but saved before it, so a kill cannot lose them";
+    std::ifstream settingsFile(writableDir() / "settings.txt");
+    const std::string onDisk((std::istreambuf_iterator<char>(settingsFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(onDisk.find("b\thas_thumbs_up\t1"), std::string::npos) << "the claim is on disk before the grant shows";
     waitOutRewardDisplay();
     EXPECT_EQ(wallet->coin, 250);
     EXPECT_EQ(DataManager::getInstance()->getMoney(), 250);
