@@ -3,7 +3,8 @@
 // streak ends, the failure is reported (not in champion mode). It drops the chosen boosters,
 // plays the lose music and offers close (the hub), retry (one more life) and a video retry that
 // starts the level with free boosters; below them the player picks pre-level boosters for the
-// retry and buys missing ones in the booster shop.
+// retry and buys missing ones in the booster shop. The arena's lose popup is this popup with its
+// own opening, panel, interstitial, event names and close destination (the protected steps).
 //
 // Decided here:
 // - The first tap that leaves (retry, the granted video retry, close) switches all three buttons
