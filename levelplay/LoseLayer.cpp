@@ -50,21 +50,19 @@ constexpr const char* kSelectedBackground = "play/tool_bg2.png";
 constexpr const char* kPlainBackground = "play/tool_bg1.png";
 constexpr const char* kLockLabelName = "label_level";
 
-// The life a loss or a retry spends; a count already at 0 stays there.
-void spendLife() {
+void switchTo(eng::Scene* (*createScene)()) {
+    JumpScene::leaveUi(eng::CallFunc::create([createScene] { eng::Director::instance().replaceScene(createScene()); }));
+}
+
+}  // namespace
+
+void LoseLayer::spendLife() {
     const int lives = settings::get(settings::kLife);
     settings::set(settings::kLife, std::max(0, lives - 1));
     eng::log("LoseLayer: lives %d -> %d", lives, std::max(0, lives - 1));
 }
 
-bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
-
-void switchTo(eng::Scene* (*createScene)()) {
-    JumpScene::leaveUi(eng::CallFunc::create([createScene] { eng::Director::instance().replaceScene(createScene()); }));
-}
-
-// Sets the picture of an image, a sprite or a button (normal and pressed), whichever the node is.
-}  // namespace
+bool LoseLayer::livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
 
 LoseLayer* LoseLayer::create() { return eng::make<LoseLayer>(); }
 
@@ -72,20 +70,31 @@ bool LoseLayer::init() {
     if (!BaseLayer::init()) return false;
     setCascadeOpacityEnabled(true);
     levelpopup::observeVideo(this, kRetryVideo, [this] { videoResult(); });
-    if (livesCounted() && GameScene::g_sceneType == 0) {
-        spendLife();
-        settings::set(settings::kLianshengLevel, 0);
-        settings::set(settings::kLianshengNowLevel, 0);
-        SDKUtil::getInstance()->dataPoint("LoseLevel_Tap");
-        if (!settings::get(settings::kIsRankModel)) SDKUtil::getInstance()->failLevel(LevelScene::curLevel);
-    }
+    settleBeforeUi();
     std::fill(std::begin(LevelScene::g_bringBoots), std::end(LevelScene::g_bringBoots), false);
     tipHolder = nullptr;
     closing = false;
     AudioUtils::playLoseMusic();
     initUi();
     initTool();
+    settleAfterUi();
     return true;
+}
+
+const LoseLayer::Flavour& LoseLayer::flavour() const {
+    static constexpr Flavour kRegular{"lose_retry_ad_click", "game_lose_retry_click", nullptr,
+                                      "lose_retry_ad_get",   "game_lose_retry_get",   "fail_close",
+                                      &LevelScene::createScene};
+    return kRegular;
+}
+
+void LoseLayer::settleBeforeUi() {
+    if (!livesCounted() || GameScene::g_sceneType != 0) return;
+    spendLife();
+    settings::set(settings::kLianshengLevel, 0);
+    settings::set(settings::kLianshengNowLevel, 0);
+    SDKUtil::getInstance()->dataPoint("LoseLevel_Tap");
+    if (!settings::get(settings::kIsRankModel)) SDKUtil::getInstance()->failLevel(LevelScene::curLevel);
 }
 
 LoseLayer::~LoseLayer() { eng::NotificationCenter::instance().removeAll(this); }
@@ -116,7 +125,11 @@ void LoseLayer::initUi() {
             eng::RotateTo::create(kWobbleTurnSeconds, -2.0f), eng::RotateTo::create(kWobbleTurnSeconds, 0.0f),
             eng::ScaleTo::create(kWobbleScaleSeconds, 1.0f), eng::DelayTime::create(kWobbleRestSeconds))));
     }
+    dressPanel();
+    requestInterstitial();
+}
 
+void LoseLayer::dressPanel() {
     const bool champion = settings::get(settings::kIsRankModel);
     std::string title = levelpopup::levelTitle(LevelScene::curLevel);
     if (GameScene::g_sceneType == 1) {
@@ -137,7 +150,9 @@ void LoseLayer::initUi() {
         title = levelpopup::rankTitle(DataManager::getInstance()->getMaxLv(kChampionTrack));
     }
     if (auto* text = panel->getChildByName<eng::ui::Text>("Text_2_0")) text->setString(title);
+}
 
+void LoseLayer::requestInterstitial() {
     if (LevelScene::curLevel >= kLoseInterstitialFromLevel) {
         SDKUtil::getInstance()->addInterstitialEvent(kLevelLostInterstitial);
         SDKUtil::getInstance()->FirebaselogEvent("sreen_ad_lose", "", "", "");
@@ -310,9 +325,14 @@ void LoseLayer::videoRetry() {
         openLives();
         return;
     }
-    sdk->addUserEvent("bonus", "lose_retry_ad_click");
-    sdk->FirebaselogEvent("game_lose_retry_click", "", "", "");
+    const Flavour& f = flavour();
+    sdk->addUserEvent("bonus", f.retryClickUserEvent);
+    sdk->FirebaselogEvent(f.retryClickEvent, "", "", "");
     sdk->playVideo(this, nullptr, kRetryVideo);
+    if (f.retryShowEvent && livesCounted() && sdk->hasVideo()) {
+        sdk->addUserEvent("bonus", f.retryShowEvent);
+        sdk->FirebaselogEvent(f.retryShowEvent, "", "", "");
+    }
 }
 
 void LoseLayer::videoResult(eng::Object*) {
@@ -324,15 +344,16 @@ void LoseLayer::videoResult() {
     if (livesCounted()) spendLife();
     switchTo(&GameScene::createScene);
     LevelScene::freeBoots = 1;
-    SDKUtil::getInstance()->addUserEvent("bonus", "lose_retry_ad_get");
-    SDKUtil::getInstance()->FirebaselogEvent("game_lose_retry_get", "", "", "");
+    SDKUtil::getInstance()->addUserEvent("bonus", flavour().retryGetUserEvent);
+    SDKUtil::getInstance()->FirebaselogEvent(flavour().retryGetEvent, "", "", "");
 }
 
 void LoseLayer::close() {
     if (closing || !beginLeaving()) return;
     closing = true;
-    levelpopup::playClosing(timeline, kLoseCloseFrom, kLoseCloseTo, [] {
-        switchTo(&LevelScene::createScene);
-        SDKUtil::getInstance()->addUserEvent("bonus", "fail_close");
+    const Flavour& f = flavour();
+    levelpopup::playClosing(timeline, kLoseCloseFrom, kLoseCloseTo, [&f] {
+        switchTo(f.closeTo);
+        SDKUtil::getInstance()->addUserEvent("bonus", f.closeEvent);
     });
 }

@@ -3,7 +3,8 @@
 // streak ends, the failure is reported (not in champion mode). It drops the chosen boosters,
 // plays the lose music and offers close (the hub), retry (one more life) and a video retry that
 // starts the level with free boosters; below them the player picks pre-level boosters for the
-// retry and buys missing ones in the booster shop.
+// retry and buys missing ones in the booster shop. The arena's lose popup is this popup with its
+// own opening, panel, interstitial, event names and close destination (the protected steps).
 //
 // Decided here:
 // - The first tap that leaves (retry, the granted video retry, close) switches all three buttons
@@ -45,6 +46,30 @@ public:
     bool isSelected(int slot) const { return selected[slot]; }
     eng::Node* getPanel() const { return panel; }
 
+protected:
+    // What the arena's twin of this popup changes; the regular popup's own steps by default.
+    struct Flavour {
+        const char* retryClickUserEvent;
+        const char* retryClickEvent;
+        const char* retryShowEvent;  // after the video request while lives are counted; null: none
+        const char* retryGetUserEvent;
+        const char* retryGetEvent;
+        const char* closeEvent;
+        eng::Scene* (*closeTo)();
+    };
+    virtual const Flavour& flavour() const;
+    // The loss settled before the popup is built (the regular life, streak and report) and after.
+    virtual void settleBeforeUi();
+    virtual void settleAfterUi() {}
+    // The panel's skin and title.
+    virtual void dressPanel();
+    virtual void requestInterstitial();
+    // The life a loss or a retry spends; a count already at 0 stays there.
+    static void spendLife();
+    static bool livesCounted();
+
+    eng::Node* panel = nullptr;
+
 private:
     // Slot tap; `fromButton` tells the booster button from a touch through the panel.
     void tapSlot(int index, bool fromButton);
@@ -62,7 +87,6 @@ private:
 
     eng::Node* root = nullptr;
     eng::Timeline* timeline = nullptr;
-    eng::Node* panel = nullptr;
     eng::ui::Button* closeButton = nullptr;
     eng::ui::Button* retryButton = nullptr;
     eng::ui::Button* videoButton = nullptr;

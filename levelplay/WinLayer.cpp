@@ -35,9 +35,6 @@ using namespace levelplay;
 
 namespace {
 
-constexpr const char* kPanelName = "bg_win";
-constexpr const char* kBonusPictureName = "sp_jinbi";
-constexpr const char* kEmptyBox = "kongxiangzi";
 constexpr const char* kPrizeSound = "music/get_prop.mp3";
 constexpr const char* kStarMovements[] = {"1xingxign", "2xingxign", "3xingxign"};
 constexpr const char* kStarSounds[] = {"music/popup_star1.mp3", "music/popup_star2.mp3", "music/popup_star3.mp3"};
@@ -56,28 +53,11 @@ void playStars(eng::Armature* animation, int stars) {
 WinLayer* WinLayer::create() { return eng::make<WinLayer>(); }
 
 bool WinLayer::init() {
-    if (!BaseLayer::init()) return false;
+    if (!openPopup()) return false;
     LevelScene::rewarding = true;
-    if (dimLayer) dimLayer->setOpacity(kWinDimOpacity);
-    AudioUtils::playWinMusic();
-    coinAmount = levelpopup::drawBonusCoins();
-    toolNumber = levelpopup::drawBonusTool();
     champion = settings::get(settings::kIsRankModel);
-
-    eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
-    root = layout.root;
-    timeline = layout.timeline;
-    levelpopup::playFrames(timeline, kWinOpenFrom, kWinOpenTo);
-    panel = root ? root->getChildByName(kPanelName) : nullptr;
-    if (root && !panel) eng::log("WinLayer: %s has no %s", kLayout, kPanelName);
-    if (panel) {
-        if (champion)
-            if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture("main/kuang/bg6.png");
-        if (eng::Node* sparkle = panel->getChildByName("Particle_5")) sparkle->setLocalZOrder(kZPopup);
-        closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
-        nextButton = panel->getChildByName<eng::ui::Button>("Button_next");
-        bonusButton = panel->getChildByName<eng::ui::Button>("Button_5");
-    }
+    if (champion && panel)
+        if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture("main/kuang/bg6.png");
     levelpopup::onTap(closeButton, [this] { leaveTap(); });
     levelpopup::onTap(nextButton, [this] { leaveTap(); });
 
@@ -105,9 +85,8 @@ void WinLayer::setData(int s, int score) {
         if (auto* title = panel->getChildByName<eng::ui::Text>("Text_2_0"))
             title->setString(champion ? levelpopup::rankTitle(level) : levelpopup::levelTitle(level));
         if (champion && nextButton) nextButton->loadTextures("champion/anniu.png", "champion/anniu.png");
-        if (eng::Node* box = panel->getChildByName("score"))
-            if (auto* text = box->getChildByName<eng::ui::Text>("Text_1_0")) text->setString(std::to_string(score));
     }
+    showScore(score);
     record();
     if (panel) {
         starAnimation = eng::Armature::create("winstar");
@@ -150,36 +129,16 @@ void WinLayer::record() {
 }
 
 bool WinLayer::hasVideo(int) {
-    eng::log(" WinLayer::hasVideo");
+    wireBonusButton([this] { tapBonus(); });
     if (!bonusButton) return true;
-    levelpopup::onTap(bonusButton, [this] { tapBonus(); });
-    bonusButton->setContentSize(kBonusButtonSize);
-    if (eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData("winbtn")) {
-        bonusSkeleton = eng::SkeletonAnimation::createWithData(data);
-        bonusSkeleton->setPosition(kBonusSkeletonPos);
-        bonusButton->addChild(bonusSkeleton);
-    }
-    auto loop = [this](const char* name) {
-        if (bonusSkeleton) bonusSkeleton->setAnimation(0, name, true);
-    };
     if (stars == 1) {
         bonusKind = kBonusStar;
-        loop("winstar");
+        loopBonus("winstar");
         return true;
     }
     bonusKind = std::rand() % 2 + 1;
-    std::string picture = "win/1.png";
-    if (bonusKind == kBonusCoins) {
-        loop("wincoin2");
-        picture = "win/" + std::to_string(coinAmount) + ".png";
-    } else {
-        loop("windaoju");
-    }
-    if (eng::Sprite* badge = eng::Sprite::create(picture)) {
-        badge->setPosition(kBonusPicturePos);
-        badge->setName(kBonusPictureName);
-        bonusButton->addChild(badge, 1);
-    }
+    loopBonus(bonusKind == kBonusCoins ? "wincoin2" : "windaoju");
+    addBonusBadge();
     return true;
 }
 
@@ -190,16 +149,7 @@ void WinLayer::leaveTap() {
     gotoNext();
 }
 
-void WinLayer::tapBonus() {
-    SDKUtil* sdk = SDKUtil::getInstance();
-    if (sdk->hasVideo()) {
-        sdk->FirebaselogEvent(kClickEvents[bonusKind], "", "", "");
-        sdk->addUserEvent("bonus", kClickUserEvents[bonusKind]);
-        sdk->playVideo(this, nullptr, kWinBonusVideo);
-        return;
-    }
-    levelpopup::showLoadingMessage(tipHolder, panel, levelpopup::centreX(panel), bonusButton);
-}
+void WinLayer::tapBonus() { askBonusVideo(kClickEvents[bonusKind], kClickUserEvents[bonusKind]); }
 
 void WinLayer::videoResult(eng::Object*) {
     if (SDKUtil::getInstance()->videoType == kWinBonusVideo) videoResult();
@@ -214,9 +164,7 @@ void WinLayer::videoResult() {
     sdk->addUserEvent("bonus", kGetEvents[bonusKind]);
     if (bonusKind != kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
     LevelScene::rewarding = true;
-    if (bonusSkeleton) bonusSkeleton->setAnimation(0, kEmptyBox, true);
-    if (bonusButton)
-        if (eng::Node* badge = bonusButton->getChildByName(kBonusPictureName)) badge->setVisible(false);
+    emptyBonusBox();
     if (bonusKind == kBonusStar) {
         DataManager* data = DataManager::getInstance();
         data->setMaxStar(data->getMaxStar() - stars + 3);
@@ -234,10 +182,7 @@ void WinLayer::videoResult() {
 }
 
 void WinLayer::grantTool() {
-    PropSystem* wallet = PropSystem::getInstance();
-    if (toolNumber == 1) wallet->addTool1(1);
-    else if (toolNumber == 2) wallet->addTool2(1);
-    else wallet->addTool3(1);
+    addBonusTool();
     runAction(eng::Sequence::create(eng::DelayTime::create(kToolShowDelay), eng::CallFunc::create([this] {
         AudioUtils::playSound(kPrizeSound);
         eng::Vec2 at = bonusButton ? bonusButton->getPosition() : eng::Vec2{};
@@ -266,18 +211,7 @@ void WinLayer::grantTool() {
 }
 
 void WinLayer::grantCoins() {
-    AudioUtils::playSound(kPrizeSound);
-    PropSystem::getInstance()->coin += coinAmount;
-    eng::Size visible = eng::Director::instance().getVisibleSize();
-    eng::Vec2 centre{visible.width / 2, visible.height / 2};
-    eng::Node* coins = levelpopup::centredPrize(
-        this, "level/jinbi.png", "x" + std::to_string(coinAmount), kZBonusPrize, kWinPrizeHoldSeconds,
-        {eng::DelayTime::create(kCoinHoldSeconds), eng::CallFunc::create([this, centre] {
-             AudioUtils::playcoinSound("music/fly_coin.mp3");
-             levelpopup::coinBurst(this, centre, [] { LevelScene::rewarding = false; });
-         }),
-         eng::EaseBackIn::create(eng::ScaleTo::create(kCoinEndSeconds, kCoinEndScale)), eng::RemoveSelf::create()});
-    if (!coins) LevelScene::rewarding = false;
+    grantCoinsAtCentre(true, [] { LevelScene::rewarding = false; });
 }
 
 void WinLayer::gotoNext() {

@@ -11,22 +11,15 @@
 // Decided here: a tap outside the buttons leads nowhere.
 #pragma once
 
-#include "app/BaseLayer.h"
+#include "levelplay/WinPopup.h"
 
 namespace eng {
 class Armature;
 class Object;
-class SkeletonAnimation;
-class Timeline;
-namespace ui {
-class Button;
-}
 }  // namespace eng
 
-class WinLayer : public BaseLayer {
+class WinLayer : public WinPopup {
 public:
-    static constexpr const char* kLayout = "csb/win_layer.csb";
-
     static WinLayer* create();
     bool init() override;
     ~WinLayer() override;
@@ -41,10 +34,6 @@ public:
     void videoResult();
     void gotoNext();
 
-    int getStars() const { return stars; }
-    int getBonusKind() const { return bonusKind; }
-    int getCoinAmount() const { return coinAmount; }
-    int getToolNumber() const { return toolNumber; }
     int getLevel() const { return level; }
 
 private:
@@ -54,20 +43,8 @@ private:
     void grantTool();
     void grantCoins();
 
-    eng::Node* root = nullptr;
-    eng::Node* panel = nullptr;
-    eng::Timeline* timeline = nullptr;
-    eng::ui::Button* closeButton = nullptr;
-    eng::ui::Button* nextButton = nullptr;
-    eng::ui::Button* bonusButton = nullptr;
-    eng::SkeletonAnimation* bonusSkeleton = nullptr;
     eng::Armature* starAnimation = nullptr;
-    int stars = 0;
-    int coinAmount = 0;
-    int toolNumber = 1;
-    int bonusKind = 0;
     int level = 0;
     bool champion = false;
     bool granted = false;
-    eng::Node* tipHolder = nullptr;
 };

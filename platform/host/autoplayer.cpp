@@ -52,7 +52,8 @@ eng::Node* findShallow(eng::Node* root, int depth, Accept accept, std::vector<en
 
 bool isKind(const eng::Node* node, const char* kind) { return std::strcmp(node->kindName(), kind) == 0; }
 bool isResultPopup(const eng::Node* node) {
-    return isKind(node, "WinLayer") || isKind(node, "LoseLayer") || isKind(node, "RateLayer");
+    return isKind(node, "WinLayer") || isKind(node, "LoseLayer") || isKind(node, "RateLayer") ||
+           isKind(node, "CarnivalWinLayer") || isKind(node, "CarnivalLoseLayer");
 }
 bool isKernel(eng::Node* node) { return dynamic_cast<GameKernel*>(node) != nullptr; }
 
@@ -103,7 +104,9 @@ eng::Node* GameBoardProbe::resultPopup() {
 
 std::string GameBoardProbe::ending() {
     if (eng::Node* popup = resultPopup())
-        return isKind(popup, "LoseLayer") || popup->getName() == "fuhuo_layer" ? "loss" : "win";
+        return isKind(popup, "LoseLayer") || isKind(popup, "CarnivalLoseLayer") || popup->getName() == "fuhuo_layer"
+                   ? "loss"
+                   : "win";
     GameKernel* k = kernel();
     return k && (k->gameOver || k->levelWon) ? "win" : "";
 }

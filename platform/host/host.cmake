@@ -274,6 +274,37 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
+  # The arena track from the hub on a save past level 60: arena levels 1, 2 and 3 played and won
+  # through the arena win popup, the track moving on, and the first milestone's prize granted and
+  # skipped. The player's seed is tried from 1 up until the three levels are won.
+  add_test(NAME host.arena
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      for seed in 1 2 3 4 5 6; do
+        rm -rf "$work/w" && mkdir -p "$work/w" || exit 1
+        printf '{"maxlevel":60}\n' > "$work/w/data.dat"
+        printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/w/settings.txt"
+        sed "s/^play 60 1$/play 60 $seed/" "$scripts/arena.script" > "$work/arena.script"
+        "$host" --fast --writable "$work/w" --clock 1767225600 --script "$work/arena.script" > "$work/out.txt" || exit 1
+        [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] && break
+        echo "seed $seed did not win the three arena levels"
+      done
+      cat "$work/out.txt"
+      [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] || { echo "the arena levels were not won"; exit 1; }
+      grep -q '^CarnivalWinLayer' "$work/out.txt" || { echo "no arena win popup"; exit 1; }
+      sed -n '/-- the arena screen: level 1/,/-- arena level 1/p' "$work/out.txt" | grep -q 'text="0/3"' ||
+        { echo "the arena screen did not open on level 1"; exit 1; }
+      sed -n '/-- back on the arena screen after level 1/,/-- arena level 2/p' "$work/out.txt" | grep -q 'text="l     2"' ||
+        { echo "the track did not move on after level 1"; exit 1; }
+      sed -n '/-- the prize granted/,/-- after the tap/p' "$work/out.txt" | grep -q 'name="reward_1"' ||
+        { echo "the milestone's prize was not shown"; exit 1; }
+      sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
+      sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host)
+  set_tests_properties(host.arena PROPERTIES TIMEOUT 240
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -9,6 +9,7 @@
 #include "arena/CarnivalGame.h"
 #include "board/GameKernel.h"
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/ui_button.h"
@@ -85,7 +86,9 @@ TEST_F(GameSceneTest, OpeningSetsTheStaticsBuildsTheBoardAndReportsTheLevel) {
 }
 
 TEST_F(GameSceneTest, ArenaSendsItsOwnStartEventAndShowsNoBoardWithoutItsLevelFile) {
-    // The pack carries no arena levels yet, so the arena board fails its init and is left out.
+    // The arena levels are generated at build time; the pack alone has none, so the arena board
+    // fails its init and is left out.
+    eng::FileUtils::setSearchPaths({});
     GameScene::g_sceneType = 1;
     Carnival::g_curLevel = 5;
     GameScene* level = open();
@@ -101,6 +104,7 @@ TEST_F(GameSceneTest, ALevelThatCannotBeLoadedGoesBackHomeUnderTheCover) {
         int sceneType;
         int level;
     } cases[] = {{"a level without its file", 0, 9999}, {"an arena level without its file", 1, 5}};
+    eng::FileUtils::setSearchPaths({});  // the pack alone, without the generated levels
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameScene::g_sceneType = c.sceneType;

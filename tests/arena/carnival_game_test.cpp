@@ -2,6 +2,7 @@
 
 #include "arena/CarnivalGame.h"
 #include "board/BoardServices.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "support/engine_test.h"
 
@@ -10,6 +11,7 @@ namespace {
 using CarnivalGameTest = test::EngineTest;
 
 TEST_F(CarnivalGameTest, ReadsTheArenaLevelFileAndFailsWithoutIt) {
+    eng::FileUtils::setSearchPaths({});  // the pack alone: its arena levels are generated
     board::services::setArenaLevel(7);
     EXPECT_EQ(CarnivalGame::create(), nullptr);
     EXPECT_TRUE(eng::Log::contains("GameKernel: level file jiannianhua/map/map7.tmx cannot be loaded"));
