@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string path = fuzz::writeFile("fuzz.ExportJson", fuzz::text(data, size));
     std::optional<eng::ArmatureDescription> read = eng::readArmatureDescription(path);
     if (!read) return 0;

@@ -26,7 +26,7 @@ std::string member(const std::string& save, const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     fuzz::writeFile(DataManager::kFileName, kLocal);
     DataManager* d = DataManager::getInstance();
     d->init();

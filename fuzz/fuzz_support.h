@@ -16,6 +16,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/random.h"
 
 namespace fuzz {
@@ -54,6 +55,15 @@ inline void freshRun() {
     eng::Random::seed(1);
     eng::Log::clear();
 }
+
+// One input's run: fresh at its start; at its end the objects it left pending release are
+// released, so the leak check does not take the last input's for a leak.
+struct Run {
+    Run() { freshRun(); }
+    ~Run() { eng::AutoreleasePool::drain(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+};
 
 inline std::string text(const uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string text = fuzz::text(data, size);
     eng::ui::LoadedLayout first = eng::ui::LayoutLoader::loadFromText(text, "fuzz.csb");
     eng::ui::LoadedLayout second = eng::ui::LayoutLoader::loadFromText(text, "fuzz.csb");

@@ -22,7 +22,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     DataManager::getInstance()->init();
     FileKernel::path = fuzz::writeFile("level.tmx", fuzz::text(data, size));
     FileKernel::loaded = false;

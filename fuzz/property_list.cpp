@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string text = fuzz::text(data, size);
     eng::parsePlist(text, "fuzz");
     const std::string path = fuzz::writeFile("table.xml", text);

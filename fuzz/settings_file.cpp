@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::check(again.has_value(), "an encoded map decodes");
         fuzz::check(*again == *values, "encoding keeps every value");
     }
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string path = fuzz::writeFile(eng::FileSettingsBackend::kFileName, text);
     eng::FileSettingsBackend backend(path);
     const eng::SettingsMap loaded = backend.load();

@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string input = fuzz::text(data, size);
     const std::size_t split = input.find('\0');
     std::unique_ptr<eng::SkeletonAtlas> atlas =

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool nullText = head & 4;
     const std::string text = fuzz::text(data + at, size - at);
 
-    fuzz::freshRun();
+    const fuzz::Run run;
     DataManager::getInstance()->init();
     settings::set(settings::kUserId, kStoredId);
     eng::Scene* scene = StartScene::createScene();

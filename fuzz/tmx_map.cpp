@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::freshRun();
+    const fuzz::Run run;
     const std::string path = fuzz::writeFile("map.tmx", fuzz::text(data, size));
     eng::TMXTiledMap* map = eng::TMXTiledMap::create(path);
     if (!map) return 0;
