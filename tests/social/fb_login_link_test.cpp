@@ -7,6 +7,7 @@
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
+#include "app/StartScene.h"
 #include "app/shell_test.h"
 #include "engine/armature.h"
 #include "engine/skeleton.h"
@@ -141,6 +142,15 @@ TEST_F(FBLoginLinkTest, TheFirstLoginRewardIsPaidOncePerInstallation) {
         EXPECT_EQ(eng::dumpTree(popup).find("level/jinbi.png"), std::string::npos) << "the show has gone";
         popup->removeFromParent();
     }
+}
+
+TEST_F(FBLoginLinkTest, ACloudCopyWithoutThePopupIsOnlyLogged) {
+    runScene(StartScene::createScene());
+    answer(kSocialCloudSaveFirstLoginCode, R"({"maxlevel":30,"money":900})");
+    EXPECT_TRUE(eng::Log::contains(R"(FacebookMgr::OnGetResponse 10087 [{"maxlevel":30,"money":900}])"));
+    EXPECT_EQ(DataManager::getInstance()->getMaxLv(0), 1);
+    EXPECT_EQ(PropSystem::getInstance()->coin, 0);
+    EXPECT_TRUE(settings::get(settings::kFacebookFirstLogin));
 }
 
 }  // namespace
