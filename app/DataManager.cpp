@@ -380,6 +380,6 @@ void DataManager::mergeHatList(const std::string& cloud) {
     const std::size_t n = std::min(cloud.size(), hatlist.size());
     for (std::size_t i = 0; i < n; ++i) {
         const char c = cloud[i];
-        if (c >= '0' && c <= '9') hatlist[i] = c;
+        if (c == '0' || c == '1') hatlist[i] = c;
     }
 }

@@ -115,9 +115,9 @@ public:
 
     // The position-by-position merge of the cloud's two lists. Life case: a '1' or '2' (the
     // defined kinds) at cloud position i replaces the local digit at i or is appended; any other
-    // character is skipped. Costumes: a digit at position i replaces the local one, positions
-    // beyond the local list and non-digits change nothing. The life case stops at its bound with
-    // one log line.
+    // character is skipped. Costumes: a '0' or '1' (not owned, owned) at position i replaces the
+    // local digit, so a cloud '0' takes a costume back; positions beyond the local list and other
+    // characters change nothing. The life case stops at its bound with one log line.
     void mergeLifeList(const std::string& cloud);
     void mergeHatList(const std::string& cloud);
 

@@ -305,6 +305,42 @@ function(tilecore_host_attach_tests)
   set_tests_properties(host.arena PROPERTIES TIMEOUT 240
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
+  # The cloud-save restore on a second phone: the title's login with a new id, the link popup, the
+  # cloud copy with the first-login reward, then the restored coins, level and unlocks on the hub,
+  # on the level start and in "data.dat".
+  add_test(NAME host.cloud_restore
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      printf '{"maxlevel":3,"money":40}\n' > "$work/data.dat"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/settings.txt"
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/cloud_restore.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      grep -q 'login(0,<null>)' "$work/out.txt" || { echo "the social button sent no login"; exit 1; }
+      sed -n '/-- the link popup waits/,/-- the cloud copy arrives/p' "$work/out.txt" | grep -q 'name="Button_1".* hidden ' ||
+        { echo "the close button shows before an answer"; exit 1; }
+      grep -q 'firebaseGetDate()' "$work/out.txt" || { echo "the popup asked for no cloud copy"; exit 1; }
+      sed -n '/-- the copy merged/,/-- the popup closed/p' "$work/out.txt" | grep 'name="Button_1"' | grep -qv hidden ||
+        { echo "the close button did not show"; exit 1; }
+      sed -n '/-- the popup closed/,/-- the start button/p' "$work/out.txt" | grep -q 'FBLoginLink' &&
+        { echo "the popup did not close"; exit 1; }
+      sed -n '/-- the restored progress/,/-- the level start/p' "$work/out.txt" > "$work/hub.txt"
+      grep -q 'name="m_coinLabel".*text="1700"' "$work/hub.txt" || { echo "the hub does not show 1500 + 200 coins"; exit 1; }
+      grep -q 'name="levelnum".*text="l     25"' "$work/hub.txt" || { echo "the hub does not show level 25"; exit 1; }
+      sed -n '/-- the level start of level 25/,$p' "$work/out.txt" > "$work/start.txt"
+      grep -q 'PlayLayer' "$work/start.txt" || { echo "no level start"; exit 1; }
+      grep -q 'text="Lv\.' "$work/start.txt" && { echo "a booster is still locked"; exit 1; }
+      for key in '"maxlevel":25' '"money":1700' '"tool3":0' '"outtool2":0' '"usehat":2' '"lifelist":"12"'; do
+        grep -q "$key" "$work/data.dat" || { echo "data.dat lacks $key"; exit 1; }
+      done
+      for key in out_tool_grade_1 out_tool_grade_3 grade_tool_2; do
+        grep -q "^b	$key	1" "$work/settings.txt" || { echo "$key is not set"; exit 1; }
+      done
+      grep -q "^b	FacebookFirstLogin	0" "$work/settings.txt" || { echo "the first-login reward is still due"; exit 1; }
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore)
+  set_tests_properties(host.cloud_restore PROPERTIES TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "skipped|soft lock|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as

@@ -14,13 +14,17 @@ namespace host {
 
 namespace {
 
+// A carriage return (a script saved with other line ends) separates words like a blank, so a
+// word never holds one and a command reads the same from its own text.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && isBlank(line[i])) ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
         if (i > start) words.emplace_back(line.substr(start, i - start));
     }
     return words;
@@ -30,12 +34,12 @@ std::vector<std::string> splitWords(std::string_view line) {
 std::string restAfter(std::string_view line, std::size_t skip) {
     std::size_t i = 0;
     for (std::size_t w = 0; w < skip; ++w) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && isBlank(line[i])) ++i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
     }
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && isBlank(line[i])) ++i;
     std::size_t end = line.size();
-    while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+    while (end > i && isBlank(line[end - 1])) --end;
     return std::string(line.substr(i, end - i));
 }
 

@@ -459,6 +459,10 @@ TEST_F(DataManagerTest, CloudListMergeTakesOnlyDefinedKindsAndDigits) {
     EXPECT_EQ(d->getHat(3), 1);
     EXPECT_EQ(d->getHat(44), 1);
     EXPECT_EQ(d->getHat(45), 0);  // the local list does not grow
+
+    d->mergeHatList("29");  // not a costume state: skipped, the local digits stay
+    EXPECT_EQ(d->getHat(0), 1);
+    EXPECT_EQ(d->getHat(1), 0);
 }
 
 // Every number at its longest and both lists over their bounds with bytes the writer escapes

@@ -59,8 +59,9 @@ TEST(HostScript, ReadsCallbacks) {
         "callback ad\n"
         "callback date 1767225600\n"
         "callback social 0 success 42 # the text runs to the comment\n"
-        "callback-thread social 10086\n");
-    ASSERT_EQ(s.commands.size(), 6u);
+        "callback-thread social 10086\n"
+        "callback social 10087   {\"maxlevel\": 25, \"lifelist\":\"1 2\"}  \n");
+    ASSERT_EQ(s.commands.size(), 7u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].callback.kind, "video");
     EXPECT_EQ(c[0].callback.a, 1);
@@ -73,6 +74,8 @@ TEST(HostScript, ReadsCallbacks) {
     EXPECT_EQ(c[4].callback.a, 0);
     EXPECT_EQ(c[4].callback.text, "success 42");
     EXPECT_EQ(c[5].callback.text, std::nullopt);
+    EXPECT_EQ(c[6].callback.a, 10087);
+    EXPECT_EQ(c[6].callback.text, "{\"maxlevel\": 25, \"lifelist\":\"1 2\"}") << "a cloud text keeps its inner blanks";
 }
 
 TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
@@ -85,6 +88,7 @@ TEST(HostScript, SkipsMalformedLinesWithOneLogLineEach) {
         "play",          "play many",      "play -1",           "play 3 x",       "play 1 2 3",
         "drag-cells 0 0 0", "drag-cells 0 0 1 1", "drag-cells 0 0 0 0", "drag-cells -1 0 0 0",
         "wait 40000000",    "wait 1e300",     "drag 1 2 3 4 2000000", "drag 1e39 0 0 0",
+        "tap \r\r\r\r\r\r\r\r",  // carriage returns are blanks, not a name
     };
     std::string text;
     for (const char* line : bad) text += std::string(line) + "\n";
