@@ -3,7 +3,10 @@
 #include "app/MyUtils.h"
 #include "engine/director.h"
 #include "engine/ui_button.h"
+#include "hub/LevelMap.h"
 #include "hub/LevelScene.h"
+#include "hub/LianShengLyaer.h"
+#include "hub/NewMap.h"
 #include "levelplay/LifeLayer.h"
 #include "levelplay/PlayLayer.h"
 
@@ -44,10 +47,10 @@ namespace hubpopup {
 
 eng::Node* createPlayLayer() { return PlayLayer::create(); }
 eng::Node* createLifeLayer() { return LifeLayer::create(); }
-eng::Node* createLevelMap() { return HubPopupStandIn::create("LevelMap"); }
+eng::Node* createLevelMap() { return LevelMap::create(); }
 eng::Node* createOffLineLayer() { return HubPopupStandIn::create("OffLineLayer"); }
-eng::Node* createNewMap() { return HubPopupStandIn::create("NewMap"); }
-eng::Node* createLianShengLyaer() { return HubPopupStandIn::create("LianShengLyaer"); }
+eng::Node* createNewMap() { return NewMap::create(); }
+eng::Node* createLianShengLyaer() { return LianShengLyaer::create(); }
 eng::Node* createDailyLayer() { return HubPopupStandIn::create("DailyLayer"); }
 eng::Node* createChestOpenLayer() { return HubPopupStandIn::create("ChestOpenLayer"); }
 eng::Node* createLevelChestLayer() { return HubPopupStandIn::create("LevelChestLayer"); }
