@@ -321,8 +321,9 @@ TEST_F(HomeSceneTest, EachSideButtonOpensItsPopupWithItsTagUnlessARewardRuns) {
         {"Button_ls", "LianShengLyaer", hub::kQuestTag},     {"Button_level", "LevelChestLayer", hub::kChapterTag},
         {"Button_star", "StarChestLayer", hub::kChapterTag},
     };
-    // Every side button shows; the chain opens nothing.
+    // Every side button shows, no chest is ready and the chain opens nothing but the daily reward.
     DataManager::getInstance()->setMaxLv(0, 60);
+    DataManager::getInstance()->setBoxChest(1, 6);
     test::setHostAnswer("hasVideo", true);
     hubtest::passFirstTimeSteps();
     settings::set(settings::kFristDaily, false);

@@ -7,6 +7,7 @@
 #include "app/DataManager.h"
 #include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
+#include "app/TimeRecorder.h"
 #include "app/shell_test.h"
 #include "engine/armature.h"
 #include "engine/clock.h"
@@ -25,6 +26,7 @@ inline void passFirstTimeSteps() {
          {settings::kFirstLevelChest, settings::kFirstStarChest, settings::kFirstTup, settings::kFristDaily,
           settings::kFirstRankModel, settings::kFirstHardModel, settings::kPetGuide, settings::kFristTask})
         settings::set(key, true);
+    TimeRecorder::recordCurrentDate(settings::kTaskLastDate);  // the day started, its offer made
     settings::set(settings::kOnLineGame, true);
     settings::set(settings::kDailyGetTimes, eng::Clock::now());
 }
