@@ -226,6 +226,7 @@ TEST_F(HomeSceneTest, ASwipeToTheLifeCaseMovesTheTabsAndStopsTheMapTap) {
 }
 
 TEST_F(HomeSceneTest, ThePetTabRemovesItsGuideAndStartsTheTour) {
+    settings::set(settings::kPetGuide, false);
     LevelScene* home = openIdleHub();
     home->openpet();
     ASSERT_NE(home->getChildByName(LevelScene::kPetGuideName), nullptr);
@@ -347,6 +348,7 @@ TEST_F(HomeSceneTest, EachSideButtonOpensItsPopupWithItsTagUnlessARewardRuns) {
 
 TEST_F(HomeSceneTest, AReadyChestOpensTheChestScreenAndItsGuideLetsTheFirstTapThrough) {
     LevelScene* home = openIdleHub();
+    settings::set(settings::kFirstStarChest, false);
     LevelScene::chestnumofstar = 2;
     LevelScene::rewarding = true;
     tapNode(mapButton("Button_star"));
