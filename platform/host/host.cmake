@@ -245,6 +245,25 @@ function(tilecore_host_attach_tests)
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day)
   set_tests_properties(host.demo_first_day PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
+  # The demo's last win: levels 3 and 4 won from the hub's level start, and the return to the hub
+  # after level 4 with the stars flying into the star chest, the play button turning to level 5
+  # and the after-win chain's star-chest guide.
+  add_test(NAME host.demo_after_win
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/game_demo.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      part() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" -eq 4 ] || { echo "levels 1, 2, 3 and 4 were not all won"; exit 1; }
+      part 'back on the hub after the win' 'the last star' | grep -q 'name="flying_star"' || { echo "no star fly-in"; exit 1; }
+      part 'back on the hub after the win' 'the last star' | grep -q 'text="l     4"' || { echo "the play button did not show level 4 first"; exit 1; }
+      part 'the last star' 'the after-win chain' | grep -q 'text="l     5"' || { echo "no new-level animation"; exit 1; }
+      part 'the after-win chain' 'quit' | grep -q 'name="grade_clip"' || { echo "no star-chest guide"; exit 1; }
+      exit 0
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-after-win)
+  set_tests_properties(host.demo_after_win PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
@@ -272,7 +291,7 @@ function(tilecore_host_attach_tests)
       seed level10 10 b isOneComeOn1Level 0
       seed level20 20 b isOneComeOn1Level 0 $guides
       seed level60 60 b isOneComeOn1Level 0 $guides b first-tup 1 b frist_daily 1 i Daily_Get_Times 1767225600 \
-        b petguide 1 b Frist_Task 1 i liansheng_level 3 i liansheng_now_level 2
+        b petguide 1 b Frist_Task 1 i liansheng_level 3 i liansheng_now_level 2 i Task_Last_Date 2026001 b On_Line_Game 1
       visit level5 hub_visit.script
       after level5 'the hub after' | grep 'name="Button_continue"' | grep -qv ' hidden' || { echo "no star-chest guide at level 5"; exit 1; }
       visit level10 hub_visit.script
