@@ -1,8 +1,8 @@
 // The popups the hub opens, in one place: one factory each, so the side buttons, the popup chains
 // and the back key do not depend on how each popup is built. The level start, the lives popup, the
 // chapter list, the new-chapter popup and the win-streak popup are the real ones; each popup not
-// built yet is a modal stand-in named after the popup it stands
-// for, with a close button ("Button_close"), replaced here by its popup's own behaviour.
+// built yet is a modal stand-in named after the popup it stands for, with a close button
+// ("Button_close"), replaced here by its popup's own behaviour.
 #pragma once
 
 #include "app/BaseLayer.h"

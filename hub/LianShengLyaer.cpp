@@ -17,6 +17,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_loading_bar.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPopups.h"
 
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kMedalSkeleton = "jiangpai";
 constexpr const char* kGlowPicture = "liansheng/guangxiao.png";
 constexpr const char* kOpeningBurst = "lizi/jinbi_star.plist";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 constexpr const char* kRiseSound = "music/ui_win_streak_grow.mp3";
 constexpr const char* kSlotNames[kStreakStages] = {"jiangpai1", "jiangpai2", "jiangpai3"};
 constexpr const char* kLabelNames[kStreakStages] = {"xia", "zhong", "shang"};
@@ -38,15 +38,6 @@ constexpr float kHiddenTrackScale = 0.4f;
 constexpr int kBarFraction = 5;  // each tick moves a fifth of what is left
 
 std::string medalLook(int stage) { return "animation" + std::to_string(4 - stage); }
-
-void sparkle(eng::Node* on) {
-    if (!on) return;
-    if (eng::ParticleSystem* burst = eng::ParticleSystem::create(kSparkle)) {
-        burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(on->getContentSize().width / 2, on->getContentSize().height / 2);
-        on->addChild(burst);
-    }
-}
 
 void show(eng::Node* node, bool on) {
     if (node) node->setVisible(on);
@@ -172,7 +163,7 @@ void LianShengLyaer::showRise(int k, int s) {
                                                     medal->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.5, 1.0f)));
                                                     medal->setPosition(to->getPosition());
                                                     medal->setAnimation(0, medalLook(s), true);
-                                                    sparkle(medal);
+                                                    sparkleAtCentre(medal);
                                                 })));
         })));
 }
@@ -199,7 +190,7 @@ void LianShengLyaer::showone() {
                                                        medal->setVisible(true);
                                                        medal->setAnimation(0, medalLook(1), true);
                                                        medal->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.5, 1.0f)));
-                                                       sparkle(medal);
+                                                       sparkleAtCentre(medal);
                                                    })));
         }),
         eng::ScaleTo::create(0.2, 1.0f)));

@@ -8,12 +8,12 @@
 #include "app/SpinAnimation.h"
 #include "engine/actions.h"
 #include "engine/easing.h"
-#include "engine/particle.h"
 #include "engine/skeleton.h"
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "hub/ChapterTable.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
@@ -24,7 +24,6 @@ using namespace hub;
 namespace {
 
 constexpr const char* kMedalSkeleton = "jiangpai";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 
 void liftBlocker() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
@@ -197,11 +196,7 @@ void MainLayer::openliansheng() {
             medal->setScale(0);
             medal->setVisible(true);
             medal->setAnimation(0, medalLook(s), true);
-            if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-                sparkle->setAutoRemoveOnFinish(true);
-                sparkle->setPosition(medal->getContentSize().width / 2, medal->getContentSize().height / 2);
-                medal->addChild(sparkle);
-            }
+            sparkleAtCentre(medal);
         }),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2, kMedalScale)), eng::DelayTime::create(0.2),
         eng::EaseBackOut::create(eng::JumpTo::create(0.3, corner, 20, 1)),

@@ -14,7 +14,6 @@
 #include "engine/armature.h"
 #include "engine/director.h"
 #include "engine/easing.h"
-#include "engine/particle.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/ui_button.h"
@@ -22,6 +21,7 @@
 #include "engine/ui_loading_bar.h"
 #include "engine/ui_text.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
@@ -40,7 +40,6 @@ constexpr const char* kReadyPicture = "level/levelok.png";
 constexpr const char* kGlowPicture = "level/faguang.png";
 constexpr const char* kStarPicture = "level/xingxing.png";
 constexpr const char* kStarBurst = "xiao_level";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 constexpr const char* kStageBoard = "champion/bg33.png";
 constexpr const char* kArenaBoard = "main/kuang/bg7.png";
 constexpr const char* kBigSign = "main/btn/dachao.png";
@@ -81,14 +80,6 @@ eng::SkeletonAnimation* makeSkeleton(const char* name) {
 
 void moveUp(eng::Node* button, int places) {
     if (button && places > 0) button->setPositionY(button->getPositionY() + kColumnStep * static_cast<float>(places));
-}
-
-void burst(eng::Node* parent, const eng::Vec2& at) {
-    if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-        sparkle->setAutoRemoveOnFinish(true);
-        sparkle->setPosition(at);
-        parent->addChild(sparkle, 2);
-    }
 }
 
 eng::Vec2 centreOf(const eng::Node* node) { return {node->getContentSize().width / 2, node->getContentSize().height / 2}; }
@@ -322,7 +313,7 @@ void MainLayer::landStar(int i, int k, int total) {
         flash->playByIndex(0);
         flash->runAction(eng::Sequence::create(eng::DelayTime::create(kStarBurstSeconds), eng::RemoveSelf::create()));
     }
-    burst(starButton, centre);
+    sparkle(starButton, centre, 2);
     const int e = (total - k + i + 1) % kStarsPerChest;
     showStarProgress(e == 0 ? kStarsPerChest : e);
     eng::Node* progress = starButton->getChildByName(kStarChestLook.progress);
@@ -330,7 +321,7 @@ void MainLayer::landStar(int i, int k, int total) {
     if (e == 0 && progress && progress->isVisible() && opened < total / kStarsPerChest) {
         LevelScene::chestnumofstar = opened + 1;
         showChestReady(2);
-        burst(starButton, centre);
+        sparkle(starButton, centre, 2);
     }
     if (i + 1 >= LevelScene::addstar || i + 1 >= k) {
         LevelScene::addstar = 0;

@@ -42,6 +42,15 @@ protected:
     };
     static void notPassed(const settings::BoolKey& key) { settings::set(key, false); }
     static void dailyDue() { settings::set(settings::kDailyGetTimes, eng::Clock::now() - 28800); }
+    // A player at the case's level with every one-time step passed but those the case clears.
+    static void seed(const Case& c) {
+        hubtest::passFirstTimeSteps();
+        settings::set(settings::kOldMaxLevelOfHard, 1);
+        settings::set(settings::kIsRankModel, false);
+        DataManager::getInstance()->setMaxLv(0, c.level);
+        DataManager::getInstance()->setMaxLv(2, 5);
+        c.setup();
+    }
 };
 
 TEST_F(PopupChainsTest, TheIdleChainOpensTheFirstStepThatApplies) {
@@ -68,11 +77,7 @@ TEST_F(PopupChainsTest, TheIdleChainOpensTheFirstStepThatApplies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        hubtest::passFirstTimeSteps();
-        settings::set(settings::kOldMaxLevelOfHard, 1);
-        settings::set(settings::kIsRankModel, false);
-        DataManager::getInstance()->setMaxLv(0, c.level);
-        c.setup();
+        seed(c);
         LevelScene* home = openHub();
         stepSeconds(0.95);
         EXPECT_TRUE(opened(home).empty()) << "nothing before the chain";
@@ -149,12 +154,7 @@ TEST_F(AfterWinChainTest, TheAfterWinChainOpensTheFirstStepThatApplies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        hubtest::passFirstTimeSteps();
-        settings::set(settings::kOldMaxLevelOfHard, 1);
-        settings::set(settings::kIsRankModel, false);
-        DataManager::getInstance()->setMaxLv(0, c.level);
-        DataManager::getInstance()->setMaxLv(2, 5);
-        c.setup();
+        seed(c);
         LevelScene* home = winAndReturn();
         EXPECT_EQ(opened(home), c.expected);
         stepSeconds(1.5);
