@@ -108,7 +108,7 @@ void MainLayer::applyVisibility() {
     const bool videoShown = maxLevel >= kVideoBoxFirstLevel && settings::get(settings::kMapVideoNum) > 0 && sdk->hasVideo();
     const bool dailyShown = maxLevel >= kDailyFirstLevel &&
                             (!settings::get(settings::kFristDaily) || GlobalSchedule::getDailyPlayTimes() > kDailyWaitSeconds);
-    const bool rateShown = maxLevel >= kLikePageFirstLevel && !settings::get(settings::kHasThumbsUp);
+    const bool rateShown = maxLevel >= kLikePageFirstLevel && !settings::get(settings::kLikeRewardPaid);
     const bool taskShown = LevelScene::curLevel >= kQuestFirstLevel;
     const bool streakShown = maxLevel >= kStreakFirstLevel;
     const bool hardShown = maxLevel >= kArenaFirstLevel && data->getMaxLv(1) <= kArenaLastOpenLevel;

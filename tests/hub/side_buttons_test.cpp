@@ -60,7 +60,7 @@ TEST_F(SideButtonsTest, EachSideButtonShowsFromItsThreshold) {
         {"Button_daily", 6, claimedLongAgo, true},
         {"Button_rate", 39, [] {}, false},
         {"Button_rate", 40, [] {}, true},
-        {"Button_rate", 40, [] { settings::set(settings::kHasThumbsUp, true); }, false},
+        {"Button_rate", 40, [] { settings::set(settings::kLikeRewardPaid, true); }, false},
         {"Button_task", 26, [] {}, false},
         {"Button_task", 27, [] {}, true},
         {"Button_ls", 50, [] {}, false},
@@ -75,7 +75,7 @@ TEST_F(SideButtonsTest, EachSideButtonShowsFromItsThreshold) {
         SCOPED_TRACE(testing::Message() << c.button << " at " << c.level);
         test::setHostAnswer("hasVideo", false);
         settings::set(settings::kMapVideoNum, 5);
-        settings::set(settings::kHasThumbsUp, false);
+        settings::set(settings::kLikeRewardPaid, false);
         hubtest::passFirstTimeSteps();
         DataManager::getInstance()->setMaxLv(1, 1);
         DataManager::getInstance()->setMaxLv(0, c.level);
