@@ -19,33 +19,31 @@
 
 namespace hubtest {
 
-// Every first-time guide, intro and offer that covers the map page passed: the chest guides, the
-// like-page offer, the arena and champion intros and the first daily quests.
-inline void passMapGuides() {
-    for (const settings::BoolKey& key : {settings::kFirstLevelChest, settings::kFirstStarChest, settings::kFirstTup,
-                                         settings::kFirstRankModel, settings::kFirstHardModel, settings::kFristTask})
+// Every first-time guide, intro and offer passed and the daily reward claimed just now, so that
+// neither popup chain opens anything.
+inline void passOneTimeSteps() {
+    for (const settings::BoolKey& key :
+         {settings::kFirstLevelChest, settings::kFirstStarChest, settings::kFirstTup, settings::kFristDaily,
+          settings::kFirstRankModel, settings::kFirstHardModel, settings::kPetGuide, settings::kFristTask})
         settings::set(key, true);
-}
-// Every one-time step passed, the pet guide and the day's daily and offline rewards too, so that
-// neither the home scene nor a popup chain opens anything.
-inline void passFirstTimeSteps() {
-    passMapGuides();
-    settings::set(settings::kPetGuide, true);
-    settings::set(settings::kFristDaily, true);
     settings::set(settings::kDailyGetTimes, eng::Clock::now());
+}
+// The same, with the day's offline reward offered too, so that the home scene opens nothing.
+inline void passFirstTimeSteps() {
+    passOneTimeSteps();
     TimeRecorder::recordCurrentDate(settings::kTaskLastDate);  // the day started, its offer made
     settings::set(settings::kOnLineGame, true);
 }
 
-// The hub's fixture. Its player has passed the guides and intros that would cover the map page;
-// the daily reward, the pet guide and the day's offers are as a new player's, and tests of the
-// chains clear the keys they look at.
+// The hub's fixture. Its player has passed every one-time popup, so a hub opens onto the map page;
+// tests of the chains clear the keys they look at.
+
 class HubTest : public test::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         DataManager::getInstance()->init();
-        passMapGuides();
+        passOneTimeSteps();
         for (const char* name : {"petskin", "red_point", "jiangpai", "kaixiang1", "kaixiang2", "mainbtn"}) {
             const std::string folder = std::string("ani/") + name + "/skeleton";
             SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");

@@ -27,7 +27,6 @@ class PlayLayerTest : public hubtest::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        hubtest::passFirstTimeSteps();  // the hub opens no one-time popup over its play button
         SpinAnimation::getInstance()->addSkeletonData("jiangpai", "ani/jiangpai/skeleton.atlas",
                                                       "ani/jiangpai/skeleton.json");
         savedPaths = eng::FileUtils::getSearchPaths();
