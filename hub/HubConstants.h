@@ -102,6 +102,78 @@ inline constexpr float kRoleDrop = 150.0f;
 inline constexpr int kHatCostumes = 20;  // costumes 0..19 are hats, 20..39 scarves
 inline constexpr float kSideButtonDrop = 20.0f;  // on screens wider than 720
 
+// Side buttons.
+inline constexpr float kColumnStep = 140.0f;         // between places of a side column
+inline constexpr int kVideoBoxFirstLevel = 16;
+inline constexpr int kDailyFirstLevel = 6;
+inline constexpr int kLikePageFirstLevel = 40;
+inline constexpr int kQuestFirstLevel = 27;          // LevelScene::curLevel
+inline constexpr int kStreakFirstLevel = 51;
+inline constexpr int kArenaFirstLevel = 60;
+inline constexpr int kArenaLastOpenLevel = 50;       // the arena button goes once the arena passes it
+inline constexpr int kDailyWaitSeconds = 28800;      // between two daily rewards
+inline constexpr float kBadgePlace = 0.8f;           // of a button's size: badges and the red dot
+inline constexpr int kClaimedQuest = 999;            // a quest counter once its reward is claimed
+inline constexpr int kQuestLevels = 9;               // a quest is complete above these counts
+inline constexpr int kQuestTools = 4;
+inline constexpr int kQuestVideos = 7;
+
+// Chests.
+inline constexpr int kLevelsPerChest = 10;
+inline constexpr int kStarsPerChest = 20;
+inline constexpr float kChestGlowRise = 2.0f;
+inline constexpr float kChestPulseSeconds = 0.6f;
+inline constexpr float kChestPulseRest = 0.8f;
+inline constexpr eng::Vec2 kStarChestSkeletonShift{-25, -90};
+inline constexpr eng::Vec2 kLevelChestSkeletonShift{20, -90};
+inline constexpr float kLevelChestSkeletonDelay = 0.2f;
+inline constexpr float kMirrored = 180.0f;           // rotation skew on y
+
+// Star fly-in.
+inline constexpr int kMaxFlyingStars = 3;
+inline constexpr float kStarStartRise = 250.0f;      // above the play button
+inline constexpr float kStarRestSpread = 180.0f;
+inline constexpr float kStarRestRise = 180.0f;       // outer stars; the middle one rests 20 lower
+inline constexpr float kStarRestMiddleRise = 160.0f;
+inline constexpr float kStarStagger = 0.4f;
+inline constexpr float kStarRiseSeconds = 0.6f;
+inline constexpr float kStarElasticPeriod = 0.4f;
+inline constexpr float kStarTurnSeconds = 0.2f;
+inline constexpr float kStarJumpSeconds = 0.5f;
+inline constexpr float kStarJumpHeight = 50.0f;
+inline constexpr float kStarLandScale = 0.6f;
+inline constexpr float kStarButtonPress = 0.96f;
+inline constexpr float kStarButtonPressSeconds = 0.15f;
+inline constexpr float kStarBurstSeconds = 0.4f;     // the button's frame animation
+
+// Intro overlays.
+inline constexpr int kIntroZOrder = 520;
+inline constexpr uint8_t kIntroDim = 200;
+inline constexpr float kIntroDimScale = 2.0f;
+inline constexpr float kStageContinueDrop = 300.0f;  // below the board's centre
+inline constexpr float kArenaContinueDrop = 350.0f;
+inline constexpr float kArenaTitleDrop = 100.0f;     // below the board's top
+inline constexpr float kArenaTitleScale = 0.8f;
+inline constexpr float kIntroCloseInset = 60.0f;
+
+// Popup chains and the new-level animation.
+inline constexpr int kStarGuideLevel = 5;
+inline constexpr int kLevelGuideLevel = 10;
+inline constexpr int kPetGuideLevel = 26;
+inline constexpr int kLastDailyChainLevel = 1889;
+inline constexpr int kArenaIntroEvery = 20;          // levels between the after-win arena intros
+inline constexpr float kNewLevelSquashSeconds = 0.2f;
+inline constexpr float kNewLevelStepSeconds = 0.1f;
+inline constexpr float kNewLevelJump = 5.0f;
+inline constexpr float kNewLevelHoldSeconds = 0.3f;
+
+// Win streak.
+inline constexpr int kStreakStages = 3;
+inline constexpr int kLastStreakPopupLevel = 100;    // the medal opens the popup up to this level
+inline constexpr float kMedalScale = 0.8f;
+inline constexpr float kMedalTilt = 15.0f;
+inline constexpr float kMedalBlendSeconds = 0.1f;
+
 // Guides.
 inline constexpr float kChestHoleInset = 180.0f;
 inline constexpr float kChestHoleY = 1080.0f;

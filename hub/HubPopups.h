@@ -1,20 +1,10 @@
 // The popups the hub opens, in one place: one factory each, so the side buttons, the popup chains
-// and the back key do not depend on how each popup is built. The level start and the lives popup
-// are the real ones; each popup not built yet is a modal stand-in named after the popup it stands
-// for, with a close button ("Button_close"), replaced here by its popup's own behaviour.
+// and the back key do not depend on how each popup is built.
 #pragma once
 
-#include "app/BaseLayer.h"
-
-class HubPopupStandIn : public BaseLayer {
-public:
-    static HubPopupStandIn* create(const char* kind);
-    const char* kindName() const override { return kind; }
-
-private:
-    bool initWith(const char* kind);
-    const char* kind = "HubPopup";
-};
+namespace eng {
+class Node;
+}
 
 namespace hubpopup {
 

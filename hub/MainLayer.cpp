@@ -20,6 +20,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_text.h"
+#include "hub/ChapterPicture.h"
 #include "hub/ChapterTable.h"
 #include "hub/HubConstants.h"
 #include "hub/HubKeys.h"
@@ -141,11 +142,8 @@ void MainLayer::initMainUi() {
     maxLevel = data->getMaxLv(0);
     championLevel = data->getMaxLv(2);
 
-    eng::Sprite* background = root->getChildByName<eng::Sprite>("background");
-    if (background) {
-        const int chapter = LevelScene::NewMap ? chapterEndedBefore(maxLevel) : chapterOfLevel(maxLevel);
-        background->setTexture(chapterBackground(chapter));
-    }
+    background = root->getChildByName<eng::Sprite>("background");
+    showChapterBackground(LevelScene::NewMap ? chapterEndedBefore(maxLevel) : chapterOfLevel(maxLevel));
 
     eng::Node* stand = bg1->getChildByName("pingchang_1");
     if (stand) stand->setVisible(false);
@@ -212,6 +210,7 @@ void MainLayer::initRightUi() {
             eng::Director::instance().replaceScene(Carnival::createScene());
         }));
     });
+    applyVisibility();
     updata(0);
     schedule([this](float dt) { updata(dt); }, "updata", kPageTickSeconds);
 }
@@ -242,8 +241,13 @@ void MainLayer::initUI() {
     } else {
         showLevel(champion, champion ? championLevel : maxLevel);
         runAction(eng::Sequence::create(eng::DelayTime::create(kIdleChainDelay),
-                                        eng::CallFunc::create([this] { runIdleChain(); })));
+                                        eng::CallFunc::create([this] { runIdlePopupChain(); })));
     }
+    initChests();
+}
+
+void MainLayer::showChapterBackground(int chapter) {
+    if (background) background->setTexture(chapterBackground(chapter));
 }
 
 void MainLayer::showLevel(bool champion, int number) {
@@ -274,6 +278,7 @@ void MainLayer::addListen() {
 }
 
 void MainLayer::updata(float) {
+    updateRedDot();
     if (pendingStarFly) {
         pendingStarFly = false;
         starchest();
@@ -286,10 +291,7 @@ void MainLayer::updata(float) {
     }
 }
 
-void MainLayer::setMainSkin(int costume) {
-    if (!role || DataManager::getInstance()->getHat(costume) != 1) return;
-    role->setAttachment(costume >= kHatCostumes ? "ribbon" : "hat", std::to_string(costume));
-}
+void MainLayer::setMainSkin(int costume) { dressCostume(role, costume); }
 
 void MainLayer::updateLevelLabel() {
     // The burst is the hub's own frame animation, registered the first time a new level shows.
@@ -313,26 +315,4 @@ void MainLayer::updateLevelLabel() {
     }
     const bool champion = settings::get(settings::kIsRankModel);
     showLevel(champion, champion ? championLevel : maxLevel);
-}
-
-void MainLayer::starchest() {
-    // The star fly-in comes with the chests; its last star hands on to the new-level step.
-    LevelScene::addstar = 0;
-    pendingNewLevel = true;
-}
-
-void MainLayer::newlevel() {
-    updateLevelLabel();
-    endAfterWinChain();
-}
-
-void MainLayer::opendaily() {}
-
-void MainLayer::runIdleChain() {
-    if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
-}
-
-void MainLayer::endAfterWinChain() {
-    LevelScene::playNext = false;
-    if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
 }

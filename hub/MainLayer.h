@@ -2,18 +2,21 @@
 // costume, the play button with the level number, the side buttons with the chests, and the map
 // area whose tap opens the chapter list. Rebuilt with every home scene.
 //
-// Its one-second tick runs one pending job at a time: the star fly-in, then the new-level step,
-// then the daily reward. The side buttons' visibility and looks and the one-time popup chains come
-// with their own behaviour; until then the chains only lift the hub's touch blocker (the idle chain one
-// second after arrival, the after-win chain at the end of the new-level step, which also ends the
-// after-win state). Each side button opens its popup through the hub's factory (hub/HubPopups.h);
-// the arena button leaves for the arena screen.
+// Its sources are split by behaviour: hub/MainLayer.cpp builds the page, its play button, map tap
+// and one-second tick; hub/side_buttons.cpp the side buttons (shown by the player's progress, the
+// columns closing up around hidden ones), the chests' readiness and looks, the quest red dot, the
+// star fly-in and the champion and arena intros; hub/popup_chains.cpp the one-time popup chains
+// (idle and after a win), the new-level animation and the win-streak medal.
+//
+// Its one-second tick runs one pending job at a time: the star fly-in, then the new-level
+// animation, then the daily reward. Each popup opens through the hub's factory (hub/HubPopups.h).
 #pragma once
 
 #include "engine/node.h"
 
 namespace eng {
 class SkeletonAnimation;
+class Sprite;
 namespace ui {
 class Button;
 class TextBMFont;
@@ -25,6 +28,14 @@ public:
     static constexpr const char* kLayout = "csb/MainLayer.csb";
     static constexpr const char* kRoleName = "main_role_ani";
     static constexpr const char* kTapAreaName = "tap_area";
+    static constexpr const char* kRedDotName = "sp_task_hongdian";
+    static constexpr const char* kBadgeName = "badge";
+    static constexpr const char* kChestGlowName = "chest_glow";
+    static constexpr const char* kChestSkeletonName = "chest_open_ani";
+    static constexpr const char* kFlyingStarName = "flying_star";
+    static constexpr const char* kMedalName = "liansheng_medal";
+    static constexpr const char* kIntroDimName = "intro_dim";
+    static constexpr const char* kIntroBoardName = "intro_board";
 
     static eng::ui::Button* paly_btn;
 
@@ -50,6 +61,13 @@ public:
     void starchest();
     void newlevel();
     void opendaily();
+    void openstage();
+    void openhard();
+    void openliansheng();
+    // Hides one left button after its reward is used up: 1 daily reward, 3 like page, 4 video box.
+    void cleanBtn(int button);
+    void runIdlePopupChain();
+    void runAfterWinPopupChain();
 
     eng::Node* getPage() const { return bg1; }
     eng::Node* getRoot() const { return root; }
@@ -57,8 +75,17 @@ public:
 
 private:
     void showLevel(bool champion, int number);
-    void runIdleChain();
-    void endAfterWinChain();
+    void applyVisibility();
+    void initChests();
+    void showChestNotReady(int kind, int starsShown);
+    void showChestReady(int kind);
+    void showStarProgress(int stars);
+    void updateRedDot();
+    void landStar(int i, int k, int total);
+    // The intro overlays' black panel and board; null without the board picture.
+    eng::Sprite* addIntroBoard(const char* picture);
+    void removeIntro();
+    void showChapterBackground(int chapter);
 
     eng::Node* root = nullptr;
     eng::Node* bg1 = nullptr;
@@ -75,6 +102,7 @@ private:
     eng::ui::Button* rateButton = nullptr;
     eng::ui::Button* videoButton = nullptr;
     eng::ui::TextBMFont* levelLabel = nullptr;
+    eng::Sprite* background = nullptr;
     int maxLevel = 1;
     int championLevel = 1;
     bool mapTapArmed = true;

@@ -172,13 +172,14 @@ function(tilecore_host_attach_tests)
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
   # Level 8 reached through the title, the hub and the level start, on a save whose highest open
-  # level is 8: the spoon's unlock, its tutorial and its use.
+  # level is 8 (its star-chest guide passed and the day's daily reward claimed, so the hub opens
+  # nothing by itself): the spoon's unlock, its tutorial and its use.
   add_test(NAME host.tool_unlock
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":8}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/settings.txt"
+      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tfirst-starchest\t1\nb\tfrist_daily\t1\ni\tDaily_Get_Times\t1767225600\nend\t4\n' > "$work/settings.txt"
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tool_unlock.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       grep -q 'UMStartLevel(8)' "$work/out.txt" || { echo "level 8 was not reached"; exit 1; }
@@ -390,11 +391,69 @@ function(tilecore_host_attach_tests)
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day)
   set_tests_properties(host.demo_first_day PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
+  # The demo's last win: levels 3 and 4 won from the hub's level start, and the return to the hub
+  # after level 4 with the stars flying into the star chest, the play button turning to level 5
+  # and the after-win chain's star-chest guide.
+  add_test(NAME host.demo_after_win
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/game_demo.script" > "$work/out.txt" || exit 1
+      cat "$work/out.txt"
+      part() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" -eq 4 ] || { echo "levels 1, 2, 3 and 4 were not all won"; exit 1; }
+      part 'back on the hub after the win' 'the last star' | grep -q 'name="flying_star"' || { echo "no star fly-in"; exit 1; }
+      part 'back on the hub after the win' 'the last star' | grep -q 'text="l     4"' || { echo "the play button did not show level 4 first"; exit 1; }
+      part 'the last star' 'the after-win chain' | grep -q 'text="l     5"' || { echo "no new-level animation"; exit 1; }
+      part 'the after-win chain' 'quit' | grep -q 'name="grade_clip"' || { echo "no star-chest guide"; exit 1; }
+      exit 0
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-after-win)
+  set_tests_properties(host.demo_after_win PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/quit_at_first_frames.sh $<TARGET_FILE:tilecore-host>
       ${CMAKE_BINARY_DIR}/quit-at-first-frames 8 3 4)
   set_tests_properties(host.quit_at_first_frames PROPERTIES TIMEOUT 300)
+
+  # The hub on seeded saves: one visit each after 5, 10 and 20 levels, whose idle chain opens the
+  # star-chest guide, the level-chest guide and the daily reward; then the tour of a level-60
+  # player: the arena intro, the chapter list, the settings and the win-streak popup.
+  add_test(NAME host.hub_tour
+    COMMAND sh -c [=[
+      host="$0"; scripts="$1"; work="$2"
+      rm -rf "$work" && mkdir -p "$work" || exit 1
+      # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
+      seed() {
+        dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
+        { echo 'tilecore-settings 1'; n=0
+          while [ $# -ge 3 ]; do printf '%s\t%s\t%s\n' "$1" "$2" "$3"; shift 3; n=$((n + 1)); done
+          printf 'end\t%s\n' "$n"; } > "$dir/settings.txt"
+      }
+      visit() { "$host" --fast --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
+      after() { sed -n "/-- $2/,\$p" "$work/$1.txt"; }
+      guides="b first-starchest 1 b first-levelchest 1"
+      seed level5 5 b isOneComeOn1Level 0
+      seed level10 10 b isOneComeOn1Level 0
+      seed level20 20 b isOneComeOn1Level 0 $guides
+      seed level60 60 b isOneComeOn1Level 0 $guides b first-tup 1 b frist_daily 1 i Daily_Get_Times 1767225600 \
+        b petguide 1 b Frist_Task 1 i liansheng_level 3 i liansheng_now_level 2 i Task_Last_Date 2026001 b On_Line_Game 1
+      visit level5 hub_visit.script
+      after level5 'the hub after' | grep 'name="Button_continue"' | grep -qv ' hidden' || { echo "no star-chest guide at level 5"; exit 1; }
+      visit level10 hub_visit.script
+      after level10 'the hub after' | grep 'name="Button_continue"' | grep -q ' hidden' || { echo "no level-chest guide at level 10"; exit 1; }
+      visit level20 hub_visit.script
+      after level20 'the hub after' | grep -q 'DailyLayer' || { echo "no daily reward at level 20"; exit 1; }
+      visit level60 hub_tour.script
+      after level60 'the hub after' | grep -q 'main/titel/ArenaUnlocked.png' || { echo "no arena intro at level 60"; exit 1; }
+      after level60 'the hub after' | grep -q 'name="Button_hard"' || { echo "no arena button"; exit 1; }
+      after level60 'the intro closed' | grep -q 'LevelMap tag=10004' || { echo "no chapter list"; exit 1; }
+      after level60 'the chapter list closed' | grep -q 'SetLayer tag=10008' || { echo "no settings popup"; exit 1; }
+      after level60 'the settings closed' | grep -q 'LianShengLyaer tag=10010' || { echo "no win-streak popup"; exit 1; }
+      after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
+      exit 0
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour)
+  set_tests_properties(host.hub_tour PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # The popups after a level, reached by taps on their widgets.
   add_test(NAME host.level_popups_script

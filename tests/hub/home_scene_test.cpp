@@ -56,7 +56,7 @@ TEST_F(HomeSceneTest, AVisitAfterAWinShowsThePreviousLevelUntilTheNewLevelStep) 
     tapNode(mapButton("Button_play"));
     stepFrames(1);
     EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), nullptr) << "blocked while the after-win steps run";
-    stepSeconds(2.1);  // star fly-in, then the new-level step
+    stepSeconds(4);  // star fly-in, then the new-level animation
     EXPECT_EQ(home->getMapPage()->getLevelLabel()->getString(), "l     43");
     EXPECT_FALSE(LevelScene::playNext);
     EXPECT_FALSE(blockerUp());
@@ -148,7 +148,7 @@ TEST_F(HomeSceneTest, WinningTheLastLevelSwitchesIntoChampionModeAtTheNewLevelSt
     LevelScene* home = openHub();
     EXPECT_EQ(home->getMapPage()->getLevelLabel()->getString(), "l     1890");
     test::drainHostCalls();
-    stepSeconds(1.1);
+    stepSeconds(1.6);  // the first tick, then the new-level animation to its label step
     EXPECT_TRUE(settings::get(settings::kIsRankModel));
     EXPECT_EQ(DataManager::getInstance()->getMaxLv(2), 1);
     EXPECT_EQ(home->getMapPage()->getLevelLabel()->getString(), "s     1");
@@ -226,6 +226,7 @@ TEST_F(HomeSceneTest, ASwipeToTheLifeCaseMovesTheTabsAndStopsTheMapTap) {
 }
 
 TEST_F(HomeSceneTest, ThePetTabRemovesItsGuideAndStartsTheTour) {
+    settings::set(settings::kPetGuide, false);
     LevelScene* home = openIdleHub();
     home->openpet();
     ASSERT_NE(home->getChildByName(LevelScene::kPetGuideName), nullptr);
@@ -321,11 +322,16 @@ TEST_F(HomeSceneTest, EachSideButtonOpensItsPopupWithItsTagUnlessARewardRuns) {
         {"Button_ls", "LianShengLyaer", hub::kQuestTag},     {"Button_level", "LevelChestLayer", hub::kChapterTag},
         {"Button_star", "StarChestLayer", hub::kChapterTag},
     };
+    // Every side button shows, no chest is ready and the chain opens nothing but the daily reward.
+    DataManager::getInstance()->setMaxLv(0, 60);
+    DataManager::getInstance()->setBoxChest(1, 6);
+    test::setHostAnswer("hasVideo", true);
+    hubtest::passFirstTimeSteps();
+    settings::set(settings::kFristDaily, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         LevelScene* home = openIdleHub();
-        settings::set(settings::kFirstLevelChest, true);
-        settings::set(settings::kFirstStarChest, true);
+        home->removeChildByTag(hub::kDailyTag);  // the idle chain's daily reward
         LevelScene::rewarding = true;
         tapNode(mapButton(c.button));
         stepFrames(1);
@@ -342,6 +348,7 @@ TEST_F(HomeSceneTest, EachSideButtonOpensItsPopupWithItsTagUnlessARewardRuns) {
 
 TEST_F(HomeSceneTest, AReadyChestOpensTheChestScreenAndItsGuideLetsTheFirstTapThrough) {
     LevelScene* home = openIdleHub();
+    settings::set(settings::kFirstStarChest, false);
     LevelScene::chestnumofstar = 2;
     LevelScene::rewarding = true;
     tapNode(mapButton("Button_star"));

@@ -126,6 +126,12 @@ TEST_F(LevelPopupsTest, LeavingALevelFromTheSettingsEndsTheStreak) {
     SetLayer* popup = SetLayer::create();
     level->addChild(popup, 500, 10008);
     tapNode(levelpopup::findButton(popup, "Button_x"));
+    stepFrames(1);
+    // The confirmation asks first for the life, then for the streak.
+    for (int i = 0; i < 2; ++i) {
+        tapNode(levelpopup::findButton(popup, "Button_2"));
+        stepFrames(1);
+    }
     EXPECT_EQ(settings::get(settings::kLianshengLevel), 0);
     stepSeconds(0.7);
     EXPECT_NE(screen<LevelScene>(), nullptr);
