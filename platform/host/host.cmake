@@ -176,10 +176,10 @@ function(tilecore_host_attach_tests)
   # nothing by itself): the spoon's unlock, its tutorial and its use.
   add_test(NAME host.tool_unlock
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":8}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tfirst-starchest\t1\nb\tfrist_daily\t1\ni\tDaily_Get_Times\t1767225600\nend\t4\n' > "$work/settings.txt"
+      seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b first-starchest 1 $quiet_day
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tool_unlock.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       grep -q 'UMStartLevel(8)' "$work/out.txt" || { echo "level 8 was not reached"; exit 1; }
@@ -192,7 +192,7 @@ function(tilecore_host_attach_tests)
       sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
       sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -201,10 +201,10 @@ function(tilecore_host_attach_tests)
   # start, the booster spent and its stripe and bomb on the board.
   add_test(NAME host.booster_start
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":30,"outtool2":2}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tout_tool_grade_1\t1\nb\tout_tool_grade_2\t1\nb\tout_tool_grade_3\t1\nend\t4\n' > "$work/settings.txt"
+      seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b out_tool_grade_1 1 b out_tool_grade_2 1 b out_tool_grade_3 1 $quiet_hub $quiet_day
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/booster_start.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       sed -n '/-- the line bomb ticked/,/-- Play/p' "$work/out.txt" | grep -q 'name="lan_2" .*picture="play/gouqi.png"' ||
@@ -214,7 +214,7 @@ function(tilecore_host_attach_tests)
       board=$(sed -n '/-- the board with/,$p' "$work/out.txt")
       echo "$board" | grep -q 'picture="box/box_shu' || { echo "no stripe from the line bomb on the board"; exit 1; }
       echo "$board" | grep -q 'armature=pigzhadan' || { echo "no bomb from the line bomb on the board"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.booster_start PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -222,10 +222,10 @@ function(tilecore_host_attach_tests)
   # coin hat bought and worn in the wardrobe.
   add_test(NAME host.pet_house
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":30,"money":3000,"lobo":12,"lifelist":"12"}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\ni\tlife\t3\nend\t2\n' > "$work/settings.txt"
+      seed_settings "$work/settings.txt" b isOneComeOn1Level 0 i life 3 $quiet_hub $quiet_day
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/pet_house.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       sed -n '/-- the life case/,/-- one life moved/p' "$work/out.txt" | grep -c 'name="Button_1"' | grep -q '^2$' ||
@@ -243,7 +243,7 @@ function(tilecore_host_attach_tests)
       grep -q 'UMUserAgent(bonus,hat1_coin_buy)' "$work/out.txt" || { echo "no purchase event"; exit 1; }
       grep -q '"usehat":10' "$work/data.dat" || { echo "the worn hat was not saved"; exit 1; }
       grep -q '"lifelist":"2"' "$work/data.dat" || { echo "the moved life was not saved"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.pet_house PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -252,10 +252,10 @@ function(tilecore_host_attach_tests)
   # progress to the next chests, the first quest is claimed, the video box pays a booster and coins.
   add_test(NAME host.rewards_hub
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":6,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nb\tfirst-levelchest\t1\nb\tfirst-starchest\t1\nb\tpetguide\t1\nb\tOn_Line_Game\t1\ni\tTask_Last_Date\t2026001\ni\tMap_Video_Last_Date\t2026001\ni\tMap_Video_Num\t4\nend\t8\n' > "$work/settings.txt"
+      seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/rewards_hub.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       section() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
@@ -271,7 +271,7 @@ function(tilecore_host_attach_tests)
         { echo "the booster did not fly in"; exit 1; }
       sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q 'name="m_coinLabel".*text="135"' ||
         { echo "the video coins were not credited"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
@@ -280,12 +280,12 @@ function(tilecore_host_attach_tests)
   # skipped. The player's seed is tried from 1 up until the three levels are won.
   add_test(NAME host.arena
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       for seed in 1 2 3 4 5 6; do
         rm -rf "$work/w" && mkdir -p "$work/w" || exit 1
         printf '{"maxlevel":60}\n' > "$work/w/data.dat"
-        printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/w/settings.txt"
+        seed_settings "$work/w/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
         sed "s/^play 60 1$/play 60 $seed/" "$scripts/arena.script" > "$work/arena.script"
         "$host" --fast --writable "$work/w" --clock 1767225600 --script "$work/arena.script" > "$work/out.txt" || exit 1
         [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] && break
@@ -302,7 +302,7 @@ function(tilecore_host_attach_tests)
         { echo "the milestone's prize was not shown"; exit 1; }
       sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
       sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.arena PROPERTIES TIMEOUT 240
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -311,10 +311,10 @@ function(tilecore_host_attach_tests)
   # on the level start and in "data.dat".
   add_test(NAME host.cloud_restore
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":3,"money":40}\n' > "$work/data.dat"
-      printf 'tilecore-settings 1\nb\tisOneComeOn1Level\t0\nend\t1\n' > "$work/settings.txt"
+      seed_settings "$work/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/cloud_restore.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       grep -q 'login(0,<null>)' "$work/out.txt" || { echo "the social button sent no login"; exit 1; }
@@ -338,7 +338,7 @@ function(tilecore_host_attach_tests)
         grep -q "^b	$key	1" "$work/settings.txt" || { echo "$key is not set"; exit 1; }
       done
       grep -q "^b	FacebookFirstLogin	0" "$work/settings.txt" || { echo "the first-login reward is still due"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.cloud_restore PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -421,14 +421,12 @@ function(tilecore_host_attach_tests)
   # player: the arena intro, the chapter list, the settings and the win-streak popup.
   add_test(NAME host.hub_tour
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
       # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
       seed() {
         dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
-        { echo 'tilecore-settings 1'; n=0
-          while [ $# -ge 3 ]; do printf '%s\t%s\t%s\n' "$1" "$2" "$3"; shift 3; n=$((n + 1)); done
-          printf 'end\t%s\n' "$n"; } > "$dir/settings.txt"
+        seed_settings "$dir/settings.txt" "$@"
       }
       visit() { "$host" --fast --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
       after() { sed -n "/-- $2/,\$p" "$work/$1.txt"; }
@@ -436,7 +434,7 @@ function(tilecore_host_attach_tests)
       seed level5 5 b isOneComeOn1Level 0
       seed level10 10 b isOneComeOn1Level 0
       seed level20 20 b isOneComeOn1Level 0 $guides
-      seed level60 60 b isOneComeOn1Level 0 $guides b first-tup 1 b frist_daily 1 i Daily_Get_Times 1767225600 \
+      seed level60 60 b isOneComeOn1Level 0 $guides b first-tup 1 $quiet_day \
         b petguide 1 b Frist_Task 1 i liansheng_level 3 i liansheng_now_level 2 i Task_Last_Date 2026001 b On_Line_Game 1
       visit level5 hub_visit.script
       after level5 'the hub after' | grep 'name="Button_continue"' | grep -qv ' hidden' || { echo "no star-chest guide at level 5"; exit 1; }
@@ -452,7 +450,7 @@ function(tilecore_host_attach_tests)
       after level60 'the settings closed' | grep -q 'LianShengLyaer tag=10010' || { echo "no win-streak popup"; exit 1; }
       after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.hub_tour PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # The popups after a level, reached by taps on their widgets.

@@ -134,6 +134,7 @@ TEST_F(DailyLayerTest, TheCountdownTicksToZeroAndMakesTheClaimPossible) {
 }
 
 TEST_F(DailyLayerTest, TheFirstClaimEverIsDayOneAtOnceWhateverIsStored) {
+    settings::set(rewards::kFirstDaily, false);
     settings::set(rewards::kDailySerialDay, 5);
     settings::set(settings::kDailyGetTimes, eng::Clock::now());
     DailyLayer* popup = openedDaily();

@@ -33,8 +33,7 @@ TEST_F(PetGuideTest, EachTapShowsTheNextStepAndTheThirdEndsTheTour) {
         SCOPED_TRACE(w.width);
         director().setFrameSize({w.width, w.height});
         settings::set(settings::kPetGuide, false);
-        openHubAt(30);
-        LevelScene::myLevelScene->openpet();
+        openHubAt(30);  // the idle chain opens the pet guide
         showPage(hub::kPetPage);
         PetLayer* page = petPage();
         EXPECT_TRUE(settings::get(settings::kPetGuide)) << "stored by the first step";

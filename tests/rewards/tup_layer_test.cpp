@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(TupLayerTest, TheVisitPaysTheRewardOnceSavedBeforeTheHubShowsIt) {
-    openHubAt(10);
+    openHubAt(40);  // the like button shows from level 40
     PropSystem* wallet = PropSystem::getInstance();
     wallet->outTool1 = 2;
     wallet->outTool2 = -1;
@@ -56,7 +56,7 @@ TEST_F(TupLayerTest, TheVisitPaysTheRewardOnceSavedBeforeTheHubShowsIt) {
 }
 
 TEST_F(TupLayerTest, ClosingGivesNothingAndFreesTheHub) {
-    openHubAt(10);
+    openHubAt(40);  // the like button shows from level 40
     const int boosters = PropSystem::getInstance()->outTool1;
     eng::RefPtr<TupLayer> popup(openFromTheLikeButton());
     ASSERT_NE(popup.get(), nullptr);
