@@ -65,6 +65,8 @@ public:
     void openhard();
     void openliansheng();
     // Hides one left button after its reward is used up: 1 daily reward, 3 like page, 4 video box.
+    // The side button whose reward is used up for now (`MapSideButton`).
+    enum MapSideButton { kDailyButton = 1, kLikeButton = 3, kVideoBoxButton = 4 };
     void cleanBtn(int button);
     void runIdlePopupChain();
     void runAfterWinPopupChain();

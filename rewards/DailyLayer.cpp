@@ -22,6 +22,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
 #include "rewards/RewardKeys.h"
@@ -206,6 +207,7 @@ void DailyLayer::getReward() {
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->addUserEvent("bonus", multiplier == 2 ? "daily_ad_get" : "daily_get");
     sdk->FirebaselogEvent("daily_ad_get", std::to_string(ladderIndex + 1).c_str(), "", "");
+    rewardpopup::cleanHubButton(MainLayer::kDailyButton);
     if (countdown) countdown->setString(rewardpopup::clockText(kDailyGapSeconds));
     schedule([this](float dt) { updateTime(dt); }, kTickKey, kTickSeconds);
     if (panel)

@@ -11,6 +11,7 @@
 #include "engine/ui_layout_panel.h"
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
+#include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 #include "rewards/RewardConstants.h"
@@ -44,6 +45,11 @@ void queueCoins(int coins) {
     data->setMoney(data->getMoney() - waiting + coins);
     data->saveData();
     queue(hub::kCoinSlot, coins);
+}
+
+void cleanHubButton(int button) {
+    if (LevelScene* hub = LevelScene::myLevelScene)
+        if (MainLayer* page = hub->getMapPage()) page->cleanBtn(button);
 }
 
 void handOver() {

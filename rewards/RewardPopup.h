@@ -41,6 +41,9 @@ void queueCoins(int coins);
 // The queue is filled: the hub's reward display shows it within 0.05 s.
 void handOver();
 
+// Hides the hub's side button of a reward used up (MainLayer::MapSideButton), when the hub is up.
+void cleanHubButton(int button);
+
 // "%02d:%02d:%02d" of a number of seconds (negative reads as 0).
 std::string clockText(int seconds);
 

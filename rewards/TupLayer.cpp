@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
+#include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardPopup.h"
 
@@ -79,6 +80,7 @@ void TupLayer::buySuccess(int) {
     LevelScene::updateRew[kOutTool2Slot] = 1;
     rewardpopup::queueCoins(kRewardCoins);
     LevelScene::isHasRew = true;
+    rewardpopup::cleanHubButton(MainLayer::kLikeButton);
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
     close();
 }

@@ -14,6 +14,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_loading_bar.h"
 #include "hub/LevelScene.h"
+#include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
 #include "hub/HubKeys.h"
@@ -147,6 +148,7 @@ void WatchVideo::videoResult() {
     sdk->FirebaselogEvent("map_ads_get", "", "", "");
     sdk->addUserEvent("bonus", "free_coin_ad_get");
     sdk->dataPointVideo("video_watch", "map");
+    if (left == 0) rewardpopup::cleanHubButton(MainLayer::kVideoBoxButton);
     AudioUtils::playSound(kCoinSound);
     showCount();
     if (closeButton) closeButton->setTouchEnabled(false);

@@ -140,7 +140,9 @@ TEST_F(DailyLayerTest, TheFirstClaimEverIsDayOneAtOnceWhateverIsStored) {
     DailyLayer* popup = openedDaily();
     EXPECT_TRUE(popup->isReady());
     EXPECT_EQ(popup->getLadderIndex(), 0);
+    mapButton("Button_daily")->setVisible(true);
     tapButton(popup, "Button_get");
+    EXPECT_FALSE(mapButton("Button_daily")->isVisible()) << "the claim hides the hub's daily button";
     EXPECT_TRUE(settings::get(rewards::kFirstDaily));
     EXPECT_EQ(settings::get(rewards::kDailySerialDay), 1);
     EXPECT_EQ(LevelScene::updateRew[hub::kCoinSlot], 20);

@@ -36,6 +36,7 @@ TEST_F(TupLayerTest, TheVisitPaysTheRewardOnceSavedBeforeTheHubShowsIt) {
     stepSeconds(0.15);
     EXPECT_TRUE(popup->isClaimed());
     popup->buySuccess(0);
+    EXPECT_FALSE(mapButton("Button_rate")->isVisible()) << "the reward hides the hub's like button";
     EXPECT_TRUE(settings::get(settings::kHasThumbsUp));
     EXPECT_EQ(DataManager::getInstance()->getTool(3), 3) << "saved at once";
     EXPECT_EQ(DataManager::getInstance()->getTool(4), 1);

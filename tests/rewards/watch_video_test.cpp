@@ -57,7 +57,9 @@ TEST_F(WatchVideoTest, EachVideoOfTheDayPaysByTheCountLeftAfterIt) {
         WatchVideo* popup = box(c.before);
         EXPECT_FLOAT_EQ(popup->getBar()->getPercent(), (5 - c.before) * 20.0f);
         calls();
+        mapButton("Button_video")->setVisible(true);
         tapButton(popup, "Button_1");
+        EXPECT_EQ(mapButton("Button_video")->isVisible(), c.before > 1) << "the day's last video hides the hub's button";
         const std::vector<std::string> made = calls();
         EXPECT_EQ(count(made, "showVideo(0)"), 1);
         EXPECT_EQ(count(made, "UMUserAgent(bonus,free_coin_ad_get)"), 1);
