@@ -254,23 +254,26 @@ function(tilecore_host_attach_tests)
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
       rm -rf "$work" && mkdir -p "$work" || exit 1
-      printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":6,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
+      printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":5,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
       "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/rewards_hub.script" > "$work/out.txt" || exit 1
       cat "$work/out.txt"
       section() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
       section 'the daily claim made' 'the daily coins credited' | grep -q 'name="fly_coin"' || { echo "the daily coins did not fly"; exit 1; }
-      section 'the daily coins credited' 'the level chest:' | grep -q 'name="m_coinLabel".*text="120"' ||
+      section 'the daily coins credited' 'the star chest:' | grep -q 'name="m_coinLabel".*text="120"' ||
         { echo "the daily coins were not credited"; exit 1; }
-      section 'the level chest.s progress' 'the star chest:' | grep -q 'text="10 Levels"' || { echo "no level chest progress"; exit 1; }
       section 'the star chest.s progress' 'the daily quests' | grep -q 'text="15 stars"' || { echo "no star chest progress"; exit 1; }
       section 'the first quest claimed' 'the video box' | grep -q 'UMUserAgent(bonus,quest_1_finish)' || { echo "no quest claimed"; exit 1; }
       sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q '"completelevel":999,.*"lobo":1,' ||
         { echo "the quest's carrot was not saved"; exit 1; }
       section 'the video rewarded' 'the video coins credited' | grep -q 'name="watch_rew1".*picture="play/out_tool1.png"' ||
         { echo "the booster did not fly in"; exit 1; }
-      sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q 'name="m_coinLabel".*text="135"' ||
+      section 'the video coins credited' 'the level chest:' | grep -q 'name="m_coinLabel".*text="135"' ||
         { echo "the video coins were not credited"; exit 1; }
+      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q 'UMUserAgent(bonus,lv_box_click)' || { echo "the level chest was not ready"; exit 1; }
+      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q 'UMUserAgent(bonus,lv_box_open)' || { echo "the level chest did not open"; exit 1; }
+      section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
+      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
   set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
