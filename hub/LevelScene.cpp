@@ -604,6 +604,20 @@ eng::Vec2 LevelScene::playButtonInHub() const {
     return mapPage ? mapPage->getPlayPose() : eng::Vec2{winSize.width / 2, winSize.height / 2};
 }
 
+void LevelScene::bouncePlayButton() {
+    eng::ui::Button* play = MainLayer::paly_btn;
+    AudioUtils::playSound(kLandSound);
+    if (!play || !play->getParent()) return;
+    play->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, kRewardLandScale),
+                                          eng::EaseBackOut::create(eng::ScaleTo::create(0.2, 1.0f))));
+    if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
+        sparkle->setAutoRemoveOnFinish(true);
+        sparkle->setScale(kSparkleScale);
+        sparkle->setPosition(play->getContentSize().width / 2, play->getContentSize().height / 2);
+        play->addChild(sparkle);
+    }
+}
+
 void LevelScene::updataTool(float) {
     if (!isHasRew) return;
     SDKUtil::getInstance()->firebaseSaveDate();
@@ -649,17 +663,7 @@ void LevelScene::updataTool(float) {
         const float fk = static_cast<float>(k);
         auto land = [j] {
             updateRew[j] = 0;
-            eng::ui::Button* play = MainLayer::paly_btn;
-            AudioUtils::playSound(kLandSound);
-            if (!play) return;
-            play->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, kRewardLandScale),
-                                                  eng::EaseBackOut::create(eng::ScaleTo::create(0.2, 1.0f))));
-            if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-                sparkle->setAutoRemoveOnFinish(true);
-                sparkle->setScale(kSparkleScale);
-                sparkle->setPosition(play->getContentSize().width / 2, play->getContentSize().height / 2);
-                play->addChild(sparkle);
-            }
+            bouncePlayButton();
         };
         icon->runAction(eng::Sequence::create(
             eng::DelayTime::create(0.05 * fk + 0.4),

@@ -124,6 +124,8 @@ public:
     int getShownCoins() const { return shownCoins; }
     // Where reward icons land: the map page's play button, in this layer's space.
     eng::Vec2 playButtonInHub() const;
+    // A reward icon has landed on the map page's play button: its sound, bounce and sparkle.
+    static void bouncePlayButton();
 
 private:
     void switchChampionMode();

@@ -46,24 +46,6 @@ constexpr double kIconJumpSeconds = 1.0;
 constexpr float kIconJumpHeight = 200.0f;
 constexpr double kCloseFadeSeconds = 0.8;
 constexpr float kHideDelay = 0.1f;
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
-constexpr float kSparkleScale = 1.2f;
-constexpr float kBounceScale = 0.8f;
-constexpr const char* kLandSound = "music/endless_reward.mp3";
-
-void bouncePlayButton() {
-    eng::ui::Button* play = MainLayer::paly_btn;
-    AudioUtils::playSound(kLandSound);
-    if (!play || !play->getParent()) return;
-    play->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, kBounceScale),
-                                          eng::EaseBackOut::create(eng::ScaleTo::create(0.2, 1.0f))));
-    if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-        sparkle->setAutoRemoveOnFinish(true);
-        sparkle->setScale(kSparkleScale);
-        sparkle->setPosition(play->getContentSize().width / 2, play->getContentSize().height / 2);
-        play->addChild(sparkle);
-    }
-}
 
 }  // namespace
 
@@ -162,7 +144,7 @@ void OffLineLayer::flyGift() {
             eng::DelayTime::create(kIconWaitSeconds),
             eng::EaseBackIn::create(eng::JumpTo::create(kIconJumpSeconds, target, kIconJumpHeight, 1)),
             eng::CallFunc::create([last] {
-                if (last) bouncePlayButton();
+                if (last) LevelScene::bouncePlayButton();
             }),
             eng::RemoveSelf::create()));
     }
