@@ -1,6 +1,6 @@
-// The reward screens' fixture: the hub's, with the animations the loading scene registers, an
-// idle home scene to open the popups on, and helpers to tap a popup's widgets, drive the host's
-// video answers and read what the save file holds.
+// The reward popups' fixture: the reward pages' (hub_rewards_test.h) with the chest and box
+// skeletons, an idle home scene of a level-60 player to open the popups on, and helpers to drive
+// the host's video answers and read what the save file holds.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/LoadingScene.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
-#include "engine/armature.h"
 #include "engine/clock.h"
 #include "hub/HubConstants.h"
-#include "hub/hub_test.h"
+#include "hub_rewards_test.h"
 #include "levelplay/LevelPopups.h"
 
 namespace rewardtest {
@@ -27,17 +25,13 @@ namespace rewardtest {
 // The stand-in's showVideo then answers nothing; the test answers later itself.
 inline constexpr int kNoAnswer = -2147483647 - 1;
 
-class RewardTest : public hubtest::HubTest {
+class RewardTest : public rewardstest::HubRewardsTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        HubRewardsTest::SetUp();
         for (const char* name : {"kaixiang1", "kaixiang2", "freebooster", "mainbtn"}) {
             const std::string folder = std::string("ani/") + name + "/skeleton";
             SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
-        }
-        for (const char* base : LoadingScene::aniNames) {
-            const std::string files(base);
-            eng::ArmatureRegistry::instance().addFiles(files + "0.png", files + "0.plist", files + ".ExportJson");
         }
         DataManager::getInstance()->setMaxLv(0, 60);
         home = openIdleHub();
@@ -51,11 +45,6 @@ protected:
         home->addChild(popup, hub::kPopupZOrder, tag);
         openedKinds[popup] = popup->kindName();
         return popup;
-    }
-    void tapButton(eng::Node* popup, const std::string& name) {
-        eng::ui::Button* button = levelpopup::findButton(popup, name);
-        ASSERT_NE(button, nullptr) << name;
-        tapNode(button);
     }
     template <class T = eng::Node>
     static T* find(eng::Node* root, const std::string& name) {
@@ -100,10 +89,6 @@ protected:
     static void clearQueue() {
         for (int& slot : LevelScene::updateRew) slot = 0;
         LevelScene::isHasRew = false;
-    }
-    std::vector<std::string> calls() { return test::drainHostCalls(); }
-    static int count(const std::vector<std::string>& calls, const std::string& call) {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
     // Sets the manual clock to a local date and time (UTC).
     static void setDate(int year, int month, int day, int hour, int minute, int second) {
