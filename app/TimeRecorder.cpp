@@ -36,6 +36,10 @@ bool TimeRecorder::isSameDate(const std::string& key) {
     return settings::get(stampKey(key, kNoDateStamp)) == currentDateStamp();
 }
 
+bool TimeRecorder::isLaterDate(const std::string& key) {
+    return currentDateStamp() > settings::get(stampKey(key, kNoDateStamp));
+}
+
 int TimeRecorder::getLastDate(const std::string& key) {
     const int32_t today = currentDateStamp();
     int32_t stored = settings::get(stampKey(key, kUnsetStamp));

@@ -19,6 +19,9 @@ public:
     static void recordCurrentDate(const char* key);
     // True when the key holds today's stamp.
     static bool isSameDate(const std::string& key);
+    // True when today comes after the day under the key (or none is stored). A clock set back to
+    // an earlier day starts no new day, so a daily renewal cannot be had twice.
+    static bool isLaterDate(const std::string& key);
     // Days since the stamp under the key: same year, today − stored (negative when the stored day
     // lies ahead); last year, the days left in that year plus today's day of year; any other
     // year, -1. A key never written (0) is first set to today, giving 0.

@@ -288,7 +288,7 @@ void LevelScene::switchChampionMode() {
 }
 
 void LevelScene::startQuestDay() {
-    if (TimeRecorder::isSameDate(settings::kTaskLastDate)) return;
+    if (!TimeRecorder::isLaterDate(settings::kTaskLastDate)) return;
     TimeRecorder::recordCurrentDate(settings::kTaskLastDate);
     DataManager* data = DataManager::getInstance();
     data->setCompleteLevel(0);
@@ -301,7 +301,7 @@ void LevelScene::startQuestDay() {
 
 void LevelScene::initData() {
     if (maxLevel < kMapVideoFirstLevel || !SDKUtil::getInstance()->hasVideo()) return;
-    if (TimeRecorder::isSameDate(settings::kMapVideoLastDate)) return;
+    if (!TimeRecorder::isLaterDate(settings::kMapVideoLastDate)) return;
     TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
     settings::set(settings::kMapVideoNum, kDailyMapVideos);
 }

@@ -45,9 +45,7 @@ bool WatchVideo::init() {
 WatchVideo::~WatchVideo() { eng::NotificationCenter::instance().removeAll(this); }
 
 void WatchVideo::initData() {
-    const int32_t today = TimeRecorder::currentDateStamp();
-    const int32_t stored = eng::SettingsStore::instance().getInt(settings::kMapVideoLastDate, 0);
-    if (today > stored) {
+    if (TimeRecorder::isLaterDate(settings::kMapVideoLastDate)) {
         TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
         settings::set(settings::kMapVideoNum, kBoxVideos);
         LevelScene::m_videoNum = kBoxVideos;

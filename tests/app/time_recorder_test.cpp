@@ -60,6 +60,16 @@ TEST_F(TimeRecorderTest, IsSameDateOnlyForTodaysStamp) {
     EXPECT_FALSE(TimeRecorder::isSameDate(kKey));
 }
 
+TEST_F(TimeRecorderTest, IsLaterDateOnlyAfterTheStoredDayNotBeforeIt) {
+    EXPECT_TRUE(TimeRecorder::isLaterDate(kKey)) << "never written";
+    TimeRecorder::recordCurrentDate(std::string(kKey));
+    EXPECT_FALSE(TimeRecorder::isLaterDate(kKey));
+    advanceClock(-86400);
+    EXPECT_FALSE(TimeRecorder::isLaterDate(kKey)) << "a clock set back a day";
+    advanceClock(2 * 86400);
+    EXPECT_TRUE(TimeRecorder::isLaterDate(kKey));
+}
+
 TEST_F(TimeRecorderTest, GetLastDateCountsDaysSinceTheStamp) {
     struct Case {
         const char* what;

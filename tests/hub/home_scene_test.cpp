@@ -71,7 +71,11 @@ TEST_F(HomeSceneTest, OnlyTheFirstVisitOfADayStartsANewQuestDay) {
     openHub();
     EXPECT_EQ(data->getCompleteLevel(), 2);
     EXPECT_EQ(settings::get(settings::kTodayPetVideo), 1);
-    advanceClock(86400);
+    advanceClock(-86400);
+    openHub();
+    EXPECT_EQ(data->getCompleteLevel(), 2) << "a clock set back a day starts no new day";
+    EXPECT_EQ(settings::get(settings::kTodayPetVideo), 1);
+    advanceClock(2 * 86400);
     openHub();
     EXPECT_EQ(data->getCompleteLevel(), 0);
     EXPECT_EQ(settings::get(settings::kTodayPetVideo), 3);
@@ -108,6 +112,9 @@ TEST_F(HomeSceneTest, TheVideoBoxCountIsRenewedOnceADayFromLevel16WithAVideoRead
     settings::set(settings::kMapVideoNum, 2);
     openHub();
     EXPECT_EQ(settings::get(settings::kMapVideoNum), 2) << "once a day";
+    advanceClock(-86400);
+    openHub();
+    EXPECT_EQ(settings::get(settings::kMapVideoNum), 2) << "a clock set back a day renews nothing";
 }
 
 TEST_F(HomeSceneTest, ChampionModeIsSwitchedOnAndOffByTheHighestLevel) {
