@@ -155,11 +155,9 @@ function(tilecore_host_attach_tests)
   # settings hold two unlocked spoons and a streak of one.
   add_test(NAME host.tools_demo
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
+      host="$0"; scripts="$1"; work="$2"; . "$3"
       printf 'tilecore-settings 1\ni\ttool_0\t2\nb\tgrade_tool_0\t1\ni\tliansheng_level\t1\nend\t3\n' > "$work/settings.txt"
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tools_demo.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
+      play "$scripts/tools_demo.script"
       grep -q 'name="grade_clip"' "$work/out.txt" || { echo "the tutorial never showed"; exit 1; }
       grep -q 'picture="box/box_shu' "$work/out.txt" || { echo "the streak made no stripe"; exit 1; }
       sed -n '/-- the spoon pressed/,/-- the spoon used/p' "$work/out.txt" | grep -q 'name="tool_snow"' ||
@@ -167,7 +165,7 @@ function(tilecore_host_attach_tests)
       sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
       sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="1"' || { echo "the spoon count did not drop"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tools-demo)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tools-demo ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.tools_demo PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -177,11 +175,9 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.tool_unlock
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b first-starchest 1 $quiet_day
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/tool_unlock.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
+      play "$scripts/tool_unlock.script"
       grep -q 'UMStartLevel(8)' "$work/out.txt" || { echo "level 8 was not reached"; exit 1; }
       sed -n '/-- the spoon.s unlock/,/-- the spoon unlocked/p' "$work/out.txt" | grep -q 'name="tool_unlock_dim"' ||
         { echo "no unlock presentation"; exit 1; }
@@ -192,7 +188,7 @@ function(tilecore_host_attach_tests)
       sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
       sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -202,11 +198,9 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.booster_start
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":30,"outtool2":2}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b out_tool_grade_1 1 b out_tool_grade_2 1 b out_tool_grade_3 1 $quiet_hub $quiet_day
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/booster_start.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
+      play "$scripts/booster_start.script"
       sed -n '/-- the line bomb ticked/,/-- Play/p' "$work/out.txt" | grep -q 'name="lan_2" .*picture="play/gouqi.png"' ||
         { echo "the line bomb was not ticked"; exit 1; }
       grep -q 'UMStartLevel(30)' "$work/out.txt" || { echo "level 30 was not reached"; exit 1; }
@@ -214,7 +208,7 @@ function(tilecore_host_attach_tests)
       board=$(sed -n '/-- the board with/,$p' "$work/out.txt")
       echo "$board" | grep -q 'picture="box/box_shu' || { echo "no stripe from the line bomb on the board"; exit 1; }
       echo "$board" | grep -q 'armature=pigzhadan' || { echo "no bomb from the line bomb on the board"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.booster_start PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -223,11 +217,9 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.pet_house
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":30,"money":3000,"lobo":12,"lifelist":"12"}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 i life 3 $quiet_hub $quiet_day
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/pet_house.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
+      play "$scripts/pet_house.script"
       sed -n '/-- the life case/,/-- one life moved/p' "$work/out.txt" | grep -c 'name="Button_1"' | grep -q '^2$' ||
         { echo "the life case did not list two lives"; exit 1; }
       sed -n '/-- one life moved/,/-- the pet house/p' "$work/out.txt" | grep -q 'name="m_lifeLabel".*text="4"' ||
@@ -243,7 +235,7 @@ function(tilecore_host_attach_tests)
       grep -q 'UMUserAgent(bonus,hat1_coin_buy)' "$work/out.txt" || { echo "no purchase event"; exit 1; }
       grep -q '"usehat":10' "$work/data.dat" || { echo "the worn hat was not saved"; exit 1; }
       grep -q '"lifelist":"2"' "$work/data.dat" || { echo "the moved life was not saved"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.pet_house PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -253,12 +245,9 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.rewards_hub
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":5,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/rewards_hub.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
-      section() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      play "$scripts/rewards_hub.script"
       section 'the daily claim made' 'the daily coins credited' | grep -q 'name="fly_coin"' || { echo "the daily coins did not fly"; exit 1; }
       section 'the daily coins credited' 'the star chest:' | grep -q 'name="m_coinLabel".*text="120"' ||
         { echo "the daily coins were not credited"; exit 1; }
@@ -274,7 +263,7 @@ function(tilecore_host_attach_tests)
       sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q 'UMUserAgent(bonus,lv_box_open)' || { echo "the level chest did not open"; exit 1; }
       section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
       sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
@@ -284,13 +273,12 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.arena
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       for seed in 1 2 3 4 5 6; do
         rm -rf "$work/w" && mkdir -p "$work/w" || exit 1
         printf '{"maxlevel":60}\n' > "$work/w/data.dat"
         seed_settings "$work/w/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
         sed "s/^play 60 1$/play 60 $seed/" "$scripts/arena.script" > "$work/arena.script"
-        "$host" --fast --writable "$work/w" --clock 1767225600 --script "$work/arena.script" > "$work/out.txt" || exit 1
+        play "$work/arena.script" "$work/w" > /dev/null
         [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] && break
         echo "seed $seed did not win the three arena levels"
       done
@@ -305,7 +293,7 @@ function(tilecore_host_attach_tests)
         { echo "the milestone's prize was not shown"; exit 1; }
       sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
       sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.arena PROPERTIES TIMEOUT 240
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -315,11 +303,9 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.cloud_restore
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       printf '{"maxlevel":3,"money":40}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/cloud_restore.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
+      play "$scripts/cloud_restore.script"
       grep -q 'login(0,<null>)' "$work/out.txt" || { echo "the social button sent no login"; exit 1; }
       sed -n '/-- the link popup waits/,/-- the cloud copy arrives/p' "$work/out.txt" | grep -q 'name="Button_1".* hidden ' ||
         { echo "the close button shows before an answer"; exit 1; }
@@ -341,7 +327,7 @@ function(tilecore_host_attach_tests)
         grep -q "^b	$key	1" "$work/settings.txt" || { echo "$key is not set"; exit 1; }
       done
       grep -q "^b	FacebookFirstLogin	0" "$work/settings.txt" || { echo "the first-login reward is still due"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.cloud_restore PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
 
@@ -380,18 +366,15 @@ function(tilecore_host_attach_tests)
   # with its offer, given up for the level-failed popup, closed back to the home scene.
   add_test(NAME host.demo_first_day
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/game_demo.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
-      part() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
-      part 'next: a win of levels 1 to 3' 'the tutorial.s swap' | grep -q 'obstacle_11.png' || { echo "no block on level 2"; exit 1; }
-      part 'the block is gone' 'the host plays level 2' | grep -q 'obstacle_11.png' && { echo "the block was not removed"; exit 1; }
-      part 'next: level 3' 'give up' | grep -q 'name="fuhuo_layer"' || { echo "no out-of-moves offer"; exit 1; }
-      part 'give up' 'close' | grep -q 'LoseLayer' || { echo "no level-failed popup"; exit 1; }
-      part 'close: under the cover' 'second start' | grep -q 'LevelScene' || { echo "not back on the home scene"; exit 1; }
+      host="$0"; scripts="$1"; work="$2"; . "$3"
+      play "$scripts/game_demo.script"
+      section 'next: a win of levels 1 to 3' 'the tutorial.s swap' | grep -q 'obstacle_11.png' || { echo "no block on level 2"; exit 1; }
+      section 'the block is gone' 'the host plays level 2' | grep -q 'obstacle_11.png' && { echo "the block was not removed"; exit 1; }
+      section 'next: level 3' 'give up' | grep -q 'name="fuhuo_layer"' || { echo "no out-of-moves offer"; exit 1; }
+      section 'give up' 'close' | grep -q 'LoseLayer' || { echo "no level-failed popup"; exit 1; }
+      section 'close: under the cover' 'second start' | grep -q 'LevelScene' || { echo "not back on the home scene"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.demo_first_day PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # The demo's last win: levels 3 and 4 won from the hub's level start, and the return to the hub
@@ -399,18 +382,15 @@ function(tilecore_host_attach_tests)
   # and the after-win chain's star-chest guide.
   add_test(NAME host.demo_after_win
     COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
-      "$host" --fast --writable "$work" --clock 1767225600 --script "$scripts/game_demo.script" > "$work/out.txt" || exit 1
-      cat "$work/out.txt"
-      part() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+      host="$0"; scripts="$1"; work="$2"; . "$3"
+      play "$scripts/game_demo.script"
       [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" -eq 4 ] || { echo "levels 1, 2, 3 and 4 were not all won"; exit 1; }
-      part 'back on the hub after the win' 'the last star' | grep -q 'name="flying_star"' || { echo "no star fly-in"; exit 1; }
-      part 'back on the hub after the win' 'the last star' | grep -q 'text="l     4"' || { echo "the play button did not show level 4 first"; exit 1; }
-      part 'the last star' 'the after-win chain' | grep -q 'text="l     5"' || { echo "no new-level animation"; exit 1; }
-      part 'the after-win chain' 'quit' | grep -q 'name="grade_clip"' || { echo "no star-chest guide"; exit 1; }
+      section 'back on the hub after the win' 'the last star' | grep -q 'name="flying_star"' || { echo "no star fly-in"; exit 1; }
+      section 'back on the hub after the win' 'the last star' | grep -q 'text="l     4"' || { echo "the play button did not show level 4 first"; exit 1; }
+      section 'the last star' 'the after-win chain' | grep -q 'text="l     5"' || { echo "no new-level animation"; exit 1; }
+      section 'the after-win chain' 'quit' | grep -q 'name="grade_clip"' || { echo "no star-chest guide"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-after-win)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-after-win ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.demo_after_win PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
@@ -425,7 +405,6 @@ function(tilecore_host_attach_tests)
   add_test(NAME host.hub_tour
     COMMAND sh -c [=[
       host="$0"; scripts="$1"; work="$2"; . "$3"
-      rm -rf "$work" && mkdir -p "$work" || exit 1
       # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
       seed() {
         dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
@@ -453,7 +432,7 @@ function(tilecore_host_attach_tests)
       after level60 'the settings closed' | grep -q 'LianShengLyaer tag=10010' || { echo "no win-streak popup"; exit 1; }
       after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour ${CMAKE_SOURCE_DIR}/tests/host/seed.sh)
+    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.hub_tour PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # The popups after a level, reached by taps on their widgets.
