@@ -160,11 +160,11 @@ function(tilecore_host_attach_tests)
       play "$scripts/tools_demo.script"
       grep -q 'name="grade_clip"' "$work/out.txt" || { echo "the tutorial never showed"; exit 1; }
       grep -q 'picture="box/box_shu' "$work/out.txt" || { echo "the streak made no stripe"; exit 1; }
-      sed -n '/-- the spoon pressed/,/-- the spoon used/p' "$work/out.txt" | grep -q 'name="tool_snow"' ||
+      section 'the spoon pressed' 'the spoon used' | grep -q 'name="tool_snow"' ||
         { echo "the spoon was not selected"; exit 1; }
-      sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
+      section 'the spoon used' | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
-      sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="1"' || { echo "the spoon count did not drop"; exit 1; }
+      section 'input is back' | grep -q 'text="1"' || { echo "the spoon count did not drop"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tools-demo ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.tools_demo PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
@@ -179,15 +179,15 @@ function(tilecore_host_attach_tests)
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b first-starchest 1 $quiet_day
       play "$scripts/tool_unlock.script"
       grep -q 'UMStartLevel(8)' "$work/out.txt" || { echo "level 8 was not reached"; exit 1; }
-      sed -n '/-- the spoon.s unlock/,/-- the spoon unlocked/p' "$work/out.txt" | grep -q 'name="tool_unlock_dim"' ||
+      section 'the spoon.s unlock' 'the spoon unlocked' | grep -q 'name="tool_unlock_dim"' ||
         { echo "no unlock presentation"; exit 1; }
-      sed -n '/-- the spoon unlocked/,/-- the spoon pressed/p' "$work/out.txt" | grep -q 'name="grade_cicle"' ||
+      section 'the spoon unlocked' 'the spoon pressed' | grep -q 'name="grade_cicle"' ||
         { echo "the tutorial did not ring the spoon"; exit 1; }
-      sed -n '/-- the spoon pressed/,/-- the spoon used/p' "$work/out.txt" | grep -q 'name="tool_selected"' ||
+      section 'the spoon pressed' 'the spoon used' | grep -q 'name="tool_selected"' ||
         { echo "the spoon was not selected"; exit 1; }
-      sed -n '/-- the spoon used/,$p' "$work/out.txt" | grep -q 'skeleton=ani/shaozidonghua' ||
+      section 'the spoon used' | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
-      sed -n '/-- input is back/,$p' "$work/out.txt" | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
+      section 'input is back' | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
@@ -201,11 +201,11 @@ function(tilecore_host_attach_tests)
       printf '{"maxlevel":30,"outtool2":2}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b out_tool_grade_1 1 b out_tool_grade_2 1 b out_tool_grade_3 1 $quiet_hub $quiet_day
       play "$scripts/booster_start.script"
-      sed -n '/-- the line bomb ticked/,/-- Play/p' "$work/out.txt" | grep -q 'name="lan_2" .*picture="play/gouqi.png"' ||
+      section 'the line bomb ticked' 'Play' | grep -q 'name="lan_2" .*picture="play/gouqi.png"' ||
         { echo "the line bomb was not ticked"; exit 1; }
       grep -q 'UMStartLevel(30)' "$work/out.txt" || { echo "level 30 was not reached"; exit 1; }
       grep -q 'UMUserAgent(use,daoju_heng_bomb)' "$work/out.txt" || { echo "the line bomb was not spent"; exit 1; }
-      board=$(sed -n '/-- the board with/,$p' "$work/out.txt")
+      board=$(section 'the board with')
       echo "$board" | grep -q 'picture="box/box_shu' || { echo "no stripe from the line bomb on the board"; exit 1; }
       echo "$board" | grep -q 'armature=pigzhadan' || { echo "no bomb from the line bomb on the board"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
@@ -220,17 +220,17 @@ function(tilecore_host_attach_tests)
       printf '{"maxlevel":30,"money":3000,"lobo":12,"lifelist":"12"}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 i life 3 $quiet_hub $quiet_day
       play "$scripts/pet_house.script"
-      sed -n '/-- the life case/,/-- one life moved/p' "$work/out.txt" | grep -c 'name="Button_1"' | grep -q '^2$' ||
+      section 'the life case' 'one life moved' | grep -c 'name="Button_1"' | grep -q '^2$' ||
         { echo "the life case did not list two lives"; exit 1; }
-      sed -n '/-- one life moved/,/-- the pet house/p' "$work/out.txt" | grep -q 'name="m_lifeLabel".*text="4"' ||
+      section 'one life moved' 'the pet house' | grep -q 'name="m_lifeLabel".*text="4"' ||
         { echo "no life was moved into play"; exit 1; }
-      sed -n '/-- the pet house/,/-- the pet fed/p' "$work/out.txt" | grep -q 'skeleton=ani/petskin' ||
+      section 'the pet house' 'the pet fed' | grep -q 'skeleton=ani/petskin' ||
         { echo "the pet house shows no pet"; exit 1; }
-      sed -n '/-- the pet fed/,/-- the wardrobe/p' "$work/out.txt" | grep -q 'name="Text_2".*text="2/20"' ||
+      section 'the pet fed' 'the wardrobe' | grep -q 'name="Text_2".*text="2/20"' ||
         { echo "the pet was not fed"; exit 1; }
-      sed -n '/-- a coin hat bought/,/-- the hat worn/p' "$work/out.txt" | grep -q 'pet/biaoqian.png' ||
+      section 'a coin hat bought' 'the hat worn' | grep -q 'pet/biaoqian.png' ||
         { echo "the hat was not bought"; exit 1; }
-      sed -n '/-- the hat worn/,/-- the wardrobe closed/p' "$work/out.txt" | grep -q 'xuanzegou.png' ||
+      section 'the hat worn' 'the wardrobe closed' | grep -q 'xuanzegou.png' ||
         { echo "the hat was not worn"; exit 1; }
       grep -q 'UMUserAgent(bonus,hat1_coin_buy)' "$work/out.txt" || { echo "no purchase event"; exit 1; }
       grep -q '"usehat":10' "$work/data.dat" || { echo "the worn hat was not saved"; exit 1; }
@@ -253,16 +253,16 @@ function(tilecore_host_attach_tests)
         { echo "the daily coins were not credited"; exit 1; }
       section 'the star chest.s progress' 'the daily quests' | grep -q 'text="15 stars"' || { echo "no star chest progress"; exit 1; }
       section 'the first quest claimed' 'the video box' | grep -q 'UMUserAgent(bonus,quest_1_finish)' || { echo "no quest claimed"; exit 1; }
-      sed -n '/-- the video coins credited/,$p' "$work/out.txt" | grep -q '"completelevel":999,.*"lobo":1,' ||
+      section 'the video coins credited' | grep -q '"completelevel":999,.*"lobo":1,' ||
         { echo "the quest's carrot was not saved"; exit 1; }
       section 'the video rewarded' 'the video coins credited' | grep -q 'name="watch_rew1".*picture="play/out_tool1.png"' ||
         { echo "the booster did not fly in"; exit 1; }
       section 'the video coins credited' 'the level chest:' | grep -q 'name="m_coinLabel".*text="135"' ||
         { echo "the video coins were not credited"; exit 1; }
-      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q 'UMUserAgent(bonus,lv_box_click)' || { echo "the level chest was not ready"; exit 1; }
-      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q 'UMUserAgent(bonus,lv_box_open)' || { echo "the level chest did not open"; exit 1; }
+      section 'back on the rebuilt hub' | grep -q 'UMUserAgent(bonus,lv_box_click)' || { echo "the level chest was not ready"; exit 1; }
+      section 'back on the rebuilt hub' | grep -q 'UMUserAgent(bonus,lv_box_open)' || { echo "the level chest did not open"; exit 1; }
       section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
-      sed -n '/-- back on the rebuilt hub/,$p' "$work/out.txt" | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
+      section 'back on the rebuilt hub' | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
     FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
@@ -285,14 +285,14 @@ function(tilecore_host_attach_tests)
       cat "$work/out.txt"
       [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] || { echo "the arena levels were not won"; exit 1; }
       grep -q '^CarnivalWinLayer' "$work/out.txt" || { echo "no arena win popup"; exit 1; }
-      sed -n '/-- the arena screen: level 1/,/-- arena level 1/p' "$work/out.txt" | grep -q 'text="0/3"' ||
+      section 'the arena screen: level 1' 'arena level 1' | grep -q 'text="0/3"' ||
         { echo "the arena screen did not open on level 1"; exit 1; }
-      sed -n '/-- back on the arena screen after level 1/,/-- arena level 2/p' "$work/out.txt" | grep -q 'text="l     2"' ||
+      section 'back on the arena screen after level 1' 'arena level 2' | grep -q 'text="l     2"' ||
         { echo "the track did not move on after level 1"; exit 1; }
-      sed -n '/-- the prize granted/,/-- after the tap/p' "$work/out.txt" | grep -q 'name="reward_1"' ||
+      section 'the prize granted' 'after the tap' | grep -q 'name="reward_1"' ||
         { echo "the milestone's prize was not shown"; exit 1; }
-      sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
-      sed -n '/-- after the tap/,$p' "$work/out.txt" | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
+      section 'after the tap' | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
+      section 'after the tap' | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
   set_tests_properties(host.arena PROPERTIES TIMEOUT 240
     FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
@@ -307,17 +307,17 @@ function(tilecore_host_attach_tests)
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
       play "$scripts/cloud_restore.script"
       grep -q 'login(0,<null>)' "$work/out.txt" || { echo "the social button sent no login"; exit 1; }
-      sed -n '/-- the link popup waits/,/-- the cloud copy arrives/p' "$work/out.txt" | grep -q 'name="Button_1".* hidden ' ||
+      section 'the link popup waits' 'the cloud copy arrives' | grep -q 'name="Button_1".* hidden ' ||
         { echo "the close button shows before an answer"; exit 1; }
       grep -q 'firebaseGetDate()' "$work/out.txt" || { echo "the popup asked for no cloud copy"; exit 1; }
-      sed -n '/-- the copy merged/,/-- the popup closed/p' "$work/out.txt" | grep 'name="Button_1"' | grep -qv hidden ||
+      section 'the copy merged' 'the popup closed' | grep 'name="Button_1"' | grep -qv hidden ||
         { echo "the close button did not show"; exit 1; }
-      sed -n '/-- the popup closed/,/-- the start button/p' "$work/out.txt" | grep -q 'FBLoginLink' &&
+      section 'the popup closed' 'the start button' | grep -q 'FBLoginLink' &&
         { echo "the popup did not close"; exit 1; }
-      sed -n '/-- the restored progress/,/-- the level start/p' "$work/out.txt" > "$work/hub.txt"
+      section 'the restored progress' 'the level start' > "$work/hub.txt"
       grep -q 'name="m_coinLabel".*text="1700"' "$work/hub.txt" || { echo "the hub does not show 1500 + 200 coins"; exit 1; }
       grep -q 'name="levelnum".*text="l     25"' "$work/hub.txt" || { echo "the hub does not show level 25"; exit 1; }
-      sed -n '/-- the level start of level 25/,$p' "$work/out.txt" > "$work/start.txt"
+      section 'the level start of level 25' > "$work/start.txt"
       grep -q 'PlayLayer' "$work/start.txt" || { echo "no level start"; exit 1; }
       grep -q 'text="Lv\.' "$work/start.txt" && { echo "a booster is still locked"; exit 1; }
       for key in '"maxlevel":25' '"money":1700' '"tool3":0' '"outtool2":0' '"usehat":2' '"lifelist":"12"'; do

@@ -23,5 +23,8 @@ play() {
   "$host" --fast --writable "${2:-$work}" --clock 1767225600 --script "$1" > "$work/out.txt" || exit 1
   cat "$work/out.txt"
 }
-# section FROM TO: what the script printed from the stop echoed "-- FROM" to the one echoed "-- TO".
-section() { sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; }
+# section FROM [TO]: what the script printed from the stop echoed "-- FROM" to the one echoed
+# "-- TO", or to its end.
+section() {
+  if [ $# -ge 2 ]; then sed -n "/-- $1/,/-- $2/p" "$work/out.txt"; else sed -n "/-- $1/,\$p" "$work/out.txt"; fi
+}
