@@ -84,6 +84,20 @@ function(tilecore_host_attach_tests)
   list(FILTER test_sources EXCLUDE REGEX "/tests/jni/bare/")
   set_property(TARGET tilecore-tests PROPERTY SOURCES ${test_sources})
 
+  # What a host run prints when something went wrong: a script step skipped or not found, a soft
+  # lock, a level or popup missing, a Java exception, a file unreadable or corrupt, a sanitizer.
+  set(host_complaints "skipped|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
+
+  # A host test that plays a script on a folder of its own: BODY is a shell script run with
+  # host, scripts and work set and tests/host/host_test.sh sourced (which empties work).
+  function(tilecore_host_script_test name folder timeout body)
+    set(prologue [=[host="$0"; scripts="$1"; work="$2"; . "$3"]=])
+    add_test(NAME ${name}
+      COMMAND sh -c "${prologue}\n${body}" $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts
+        ${CMAKE_BINARY_DIR}/${folder} ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  endfunction()
+
   # The demo script, judged by its dump of the combination: the stripe and bomb's show is on the
   # board (the demo tests below judge the rest of the run).
   set(demo_combination_writable ${CMAKE_BINARY_DIR}/demo-combination-writable)
@@ -124,7 +138,7 @@ function(tilecore_host_attach_tests)
       grep -q 'name="target_tick".*play/gouqi.png' "$work/out.txt" || { echo "the block's target was not ticked"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/obstacle-demo)
   set_tests_properties(host.obstacle_demo PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "${host_complaints}")
 
   # The end of a level: level 1 won, with its bonus and result; then, on a copy of the pack whose
   # level 1 allows two moves, a loss with its out-of-moves offer, given up for the level-failed
@@ -150,13 +164,11 @@ function(tilecore_host_attach_tests)
         { echo "giving up showed no level-failed popup"; exit 1; }
     ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/end-demo)
   set_tests_properties(host.end_demo PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    FAIL_REGULAR_EXPRESSION "${host_complaints}")
   # The in-level spoon, the streak's special and the level's tutorial on a first run whose stored
   # settings hold two unlocked spoons and a streak of one.
-  add_test(NAME host.tools_demo
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
-      printf 'tilecore-settings 1\ni\ttool_0\t2\nb\tgrade_tool_0\t1\ni\tliansheng_level\t1\nend\t3\n' > "$work/settings.txt"
+  tilecore_host_script_test(host.tools_demo tools-demo 120 [=[
+      seed_settings "$work/settings.txt" i tool_0 2 b grade_tool_0 1 i liansheng_level 1
       play "$scripts/tools_demo.script"
       grep -q 'name="grade_clip"' "$work/out.txt" || { echo "the tutorial never showed"; exit 1; }
       grep -q 'picture="box/box_shu' "$work/out.txt" || { echo "the streak made no stripe"; exit 1; }
@@ -165,16 +177,12 @@ function(tilecore_host_attach_tests)
       section 'the spoon used' | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
       section 'input is back' | grep -q 'text="1"' || { echo "the spoon count did not drop"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tools-demo ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.tools_demo PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # Level 8 reached through the title, the hub and the level start, on a save whose highest open
   # level is 8 (its star-chest guide passed and the day's daily reward claimed, so the hub opens
   # nothing by itself): the spoon's unlock, its tutorial and its use.
-  add_test(NAME host.tool_unlock
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.tool_unlock tool-unlock 120 [=[
       printf '{"maxlevel":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b first-starchest 1 $quiet_day
       play "$scripts/tool_unlock.script"
@@ -188,16 +196,12 @@ function(tilecore_host_attach_tests)
       section 'the spoon used' | grep -q 'skeleton=ani/shaozidonghua' ||
         { echo "the spoon did not play"; exit 1; }
       section 'input is back' | grep -q 'text="2"' || { echo "the spoon count did not drop to 2"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/tool-unlock ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.tool_unlock PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # A level started with a booster ticked on the level-start popup, on a save whose highest open
   # level is 30 with two line bombs in stock and every booster unlocked: the tick, the level's
   # start, the booster spent and its stripe and bomb on the board.
-  add_test(NAME host.booster_start
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.booster_start booster-start 120 [=[
       printf '{"maxlevel":30,"outtool2":2}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b out_tool_grade_1 1 b out_tool_grade_2 1 b out_tool_grade_3 1 $quiet_hub $quiet_day
       play "$scripts/booster_start.script"
@@ -208,15 +212,11 @@ function(tilecore_host_attach_tests)
       board=$(section 'the board with')
       echo "$board" | grep -q 'picture="box/box_shu' || { echo "no stripe from the line bomb on the board"; exit 1; }
       echo "$board" | grep -q 'armature=pigzhadan' || { echo "no bomb from the line bomb on the board"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/booster-start ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.booster_start PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # The hub's life case and pet house on a save at level 30: a spare life moved, the pet fed, a
   # coin hat bought and worn in the wardrobe.
-  add_test(NAME host.pet_house
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.pet_house pet-house 120 [=[
       printf '{"maxlevel":30,"money":3000,"lobo":12,"lifelist":"12"}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 i life 3 $quiet_hub $quiet_day
       play "$scripts/pet_house.script"
@@ -235,16 +235,12 @@ function(tilecore_host_attach_tests)
       grep -q 'UMUserAgent(bonus,hat1_coin_buy)' "$work/out.txt" || { echo "no purchase event"; exit 1; }
       grep -q '"usehat":10' "$work/data.dat" || { echo "the worn hat was not saved"; exit 1; }
       grep -q '"lifelist":"2"' "$work/data.dat" || { echo "the moved life was not saved"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/pet-house ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.pet_house PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # The hub's reward screens from their side buttons, on a save of a player at level 60 who has
   # played before on this day: the daily claim's coins fly into the bar, the chest buttons show the
   # progress to the next chests, the first quest is claimed, the video box pays a booster and coins.
-  add_test(NAME host.rewards_hub
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.rewards_hub rewards-hub 120 [=[
       printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":5,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
       play "$scripts/rewards_hub.script"
@@ -263,16 +259,12 @@ function(tilecore_host_attach_tests)
       section 'back on the rebuilt hub' | grep -q 'UMUserAgent(bonus,lv_box_open)' || { echo "the level chest did not open"; exit 1; }
       section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
       section 'back on the rebuilt hub' | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/rewards-hub ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.rewards_hub PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
+    ]=])
 
   # The arena track from the hub on a save past level 60: arena levels 1, 2 and 3 played and won
   # through the arena win popup, the track moving on, and the first milestone's prize granted and
   # skipped. The player's seed is tried from 1 up until the three levels are won.
-  add_test(NAME host.arena
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.arena arena-host 240 [=[
       for seed in 1 2 3 4 5 6; do
         rm -rf "$work/w" && mkdir -p "$work/w" || exit 1
         printf '{"maxlevel":60}\n' > "$work/w/data.dat"
@@ -293,16 +285,12 @@ function(tilecore_host_attach_tests)
         { echo "the milestone's prize was not shown"; exit 1; }
       section 'after the tap' | grep -q 'text="3/7"' || { echo "the skip did not show the next milestone"; exit 1; }
       section 'after the tap' | grep -q 'text="l     4"' || { echo "level 4 is not next"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/arena-host ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.arena PROPERTIES TIMEOUT 240
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # The cloud-save restore on a second phone: the title's login with a new id, the link popup, the
   # cloud copy with the first-login reward, then the restored coins, level and unlocks on the hub,
   # on the level start and in "data.dat".
-  add_test(NAME host.cloud_restore
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.cloud_restore cloud-restore 120 [=[
       printf '{"maxlevel":3,"money":40}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
       play "$scripts/cloud_restore.script"
@@ -327,15 +315,12 @@ function(tilecore_host_attach_tests)
         grep -q "^b	$key	1" "$work/settings.txt" || { echo "$key is not set"; exit 1; }
       done
       grep -q "^b	FacebookFirstLogin	0" "$work/settings.txt" || { echo "the first-login reward is still due"; exit 1; }
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/cloud-restore ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.cloud_restore PROPERTIES TIMEOUT 120
-    FAIL_REGULAR_EXPRESSION "skipped|soft lock|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
+    ]=])
 
   # The whole host, as the run command starts it: the demo script must play without a complaint.
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as
   # wide as the screen's shape makes the 1280-point height.
-  set(host_complaints "skipped|soft lock|no swap makes a match|no level board|no result popup|could not|cleared a Java exception|no node|not found|cannot read|runtime error|Sanitizer")
   foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
     list(GET phone 0 name)
     list(GET phone 1 frame)
@@ -364,9 +349,7 @@ function(tilecore_host_attach_tests)
 
   # The demo's first day between level 1 and the hub: level 2's block hit and gone, level 3 lost
   # with its offer, given up for the level-failed popup, closed back to the home scene.
-  add_test(NAME host.demo_first_day
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.demo_first_day demo-first-day 120 [=[
       play "$scripts/game_demo.script"
       section 'next: a win of levels 1 to 3' 'the tutorial.s swap' | grep -q 'obstacle_11.png' || { echo "no block on level 2"; exit 1; }
       section 'the block is gone' 'the host plays level 2' | grep -q 'obstacle_11.png' && { echo "the block was not removed"; exit 1; }
@@ -374,15 +357,12 @@ function(tilecore_host_attach_tests)
       section 'give up' 'close' | grep -q 'LoseLayer' || { echo "no level-failed popup"; exit 1; }
       section 'close: under the cover' 'second start' | grep -q 'LevelScene' || { echo "not back on the home scene"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-first-day ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.demo_first_day PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+    ]=])
 
   # The demo's last win: levels 3 and 4 won from the hub's level start, and the return to the hub
   # after level 4 with the stars flying into the star chest, the play button turning to level 5
   # and the after-win chain's star-chest guide.
-  add_test(NAME host.demo_after_win
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.demo_after_win demo-after-win 120 [=[
       play "$scripts/game_demo.script"
       [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" -eq 4 ] || { echo "levels 1, 2, 3 and 4 were not all won"; exit 1; }
       section 'back on the hub after the win' 'the last star' | grep -q 'name="flying_star"' || { echo "no star fly-in"; exit 1; }
@@ -390,8 +370,7 @@ function(tilecore_host_attach_tests)
       section 'the last star' 'the after-win chain' | grep -q 'text="l     5"' || { echo "no new-level animation"; exit 1; }
       section 'the after-win chain' 'quit' | grep -q 'name="grade_clip"' || { echo "no star-chest guide"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/demo-after-win ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.demo_after_win PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+    ]=])
 
   # Quits at each of the first frames, many times: the boot's preload thread is still running then.
   add_test(NAME host.quit_at_first_frames
@@ -402,9 +381,7 @@ function(tilecore_host_attach_tests)
   # The hub on seeded saves: one visit each after 5, 10 and 20 levels, whose idle chain opens the
   # star-chest guide, the level-chest guide and the daily reward; then the tour of a level-60
   # player: the arena intro, the chapter list, the settings and the win-streak popup.
-  add_test(NAME host.hub_tour
-    COMMAND sh -c [=[
-      host="$0"; scripts="$1"; work="$2"; . "$3"
+  tilecore_host_script_test(host.hub_tour hub-tour 120 [=[
       # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
       seed() {
         dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
@@ -432,8 +409,7 @@ function(tilecore_host_attach_tests)
       after level60 'the settings closed' | grep -q 'LianShengLyaer tag=10010' || { echo "no win-streak popup"; exit 1; }
       after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
       exit 0
-    ]=] $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts ${CMAKE_BINARY_DIR}/hub-tour ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
-  set_tests_properties(host.hub_tour PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+    ]=])
 
   # The popups after a level, reached by taps on their widgets.
   add_test(NAME host.level_popups_script
