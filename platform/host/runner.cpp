@@ -61,6 +61,11 @@ ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options))
 
 InputSink& ScriptRunner::input() { return options_.input ? *options_.input : defaultInput_; }
 
+void ScriptRunner::tapAt(const eng::Vec2& at) {
+    input().touchBegan(at);
+    input().touchEnded(at);
+}
+
 void ScriptRunner::stepFrames(int frames) {
     eng::Director& director = eng::Director::instance();
     for (int i = 0; i < frames; ++i) {
@@ -100,11 +105,10 @@ bool ScriptRunner::execute(const Command& c) {
             eng::log("host: tap: no node %s in the running scene", c.target.c_str());
             break;
         }
-        eng::Rect box = node->getWorldBoundingBox();
-        eng::Vec2 centre(box.midX(), box.midY());
+        const eng::Rect box = node->getWorldBoundingBox();
+        const eng::Vec2 centre(box.midX(), box.midY());
         say(out, "> tap %s at (%.1f, %.1f)\n", c.target.c_str(), centre.x, centre.y);
-        input().touchBegan(centre);
-        input().touchEnded(centre);
+        tapAt(centre);
         break;
     }
     case CommandKind::Drag:
@@ -121,8 +125,7 @@ bool ScriptRunner::execute(const Command& c) {
         }
         const eng::Vec2 at = options_.board->cellPoint(c.cells[0], c.cells[1]);
         say(out, "> tap-cell (col %d, row %d) at (%.1f, %.1f)\n", c.cells[0], c.cells[1], at.x, at.y);
-        input().touchBegan(at);
-        input().touchEnded(at);
+        tapAt(at);
         break;
     }
     case CommandKind::Tool: {
@@ -135,8 +138,7 @@ bool ScriptRunner::execute(const Command& c) {
         const eng::Rect box = button->getWorldBoundingBox();
         const eng::Vec2 centre(box.midX(), box.midY());
         say(out, "> tool %d at (%.1f, %.1f)\n", c.cells[0], centre.x, centre.y);
-        input().touchBegan(centre);
-        input().touchEnded(centre);
+        tapAt(centre);
         break;
     }
     case CommandKind::Play:

@@ -62,6 +62,8 @@ public:
 
 private:
     InputSink& input();
+    // A finger put down and lifted at `at`.
+    void tapAt(const eng::Vec2& at);
     bool play(const Command& command);
     void dragCells(const Command& command);
 
