@@ -110,7 +110,7 @@ bool NewMap::init() {
             if (eng::Sprite* picture = addChapterPicture(frame, k))
                 if ((pet = addChapterPet(picture))) pet->setVisible(false);
             if (titleBar)
-                titleBar->loadTexture("xuanguan/biaoti" + std::to_string((k - 1) % kBackgroundPictures + 1) + ".png");
+                titleBar->loadTexture(chapterTitle(k - 1));
             break;
         }
     }
