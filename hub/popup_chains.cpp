@@ -17,13 +17,12 @@
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "hub/LianShengLyaer.h"
 #include "hub/MainLayer.h"
 
 using namespace hub;
 
 namespace {
-
-constexpr const char* kMedalSkeleton = "jiangpai";
 
 void liftBlocker() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
@@ -42,8 +41,6 @@ void chestGuide(int kind) {
 void petGuide() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->openpet();
 }
-
-std::string medalLook(int stage) { return "animation" + std::to_string(4 - stage); }
 
 }  // namespace
 
@@ -166,7 +163,7 @@ void MainLayer::runAfterWinPopupChain() {
 void MainLayer::openliansheng() {
     const int s = settings::get(settings::kLianshengLevel);
     if (s < 1 || !playButton || playButton->getChildByName(kMedalName)) return;
-    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kMedalSkeleton);
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(LianShengLyaer::kMedalSkeleton);
     eng::SkeletonAnimation* medal = data ? eng::SkeletonAnimation::createWithData(data) : nullptr;
     if (!medal) return;
     const eng::Size size = playButton->getContentSize();
@@ -175,17 +172,17 @@ void MainLayer::openliansheng() {
     medal->setRotation(kMedalTilt);
     medal->setPosition(corner);
     playButton->addChild(medal, 3, kMedalName);
-    medal->setMix(medalLook(1), medalLook(2), kMedalBlendSeconds);
-    medal->setMix(medalLook(2), medalLook(3), kMedalBlendSeconds);
+    medal->setMix(LianShengLyaer::medalLook(1), LianShengLyaer::medalLook(2), kMedalBlendSeconds);
+    medal->setMix(LianShengLyaer::medalLook(2), LianShengLyaer::medalLook(3), kMedalBlendSeconds);
     if (s > kStreakStages) {
-        medal->setAnimation(0, medalLook(kStreakStages), true);
+        medal->setAnimation(0, LianShengLyaer::medalLook(kStreakStages), true);
         return;
     }
     if (!LevelScene::playNext) {
-        medal->setAnimation(0, medalLook(s), true);
+        medal->setAnimation(0, LianShengLyaer::medalLook(s), true);
         return;
     }
-    medal->setAnimation(0, medalLook(s - 1), true);
+    medal->setAnimation(0, LianShengLyaer::medalLook(s - 1), true);
     if (s == 1) medal->setVisible(false);
     const int level = maxLevel;
     medal->runAction(eng::Sequence::create(
@@ -195,7 +192,7 @@ void MainLayer::openliansheng() {
         eng::CallFunc::create([medal, s] {
             medal->setScale(0);
             medal->setVisible(true);
-            medal->setAnimation(0, medalLook(s), true);
+            medal->setAnimation(0, LianShengLyaer::medalLook(s), true);
             sparkleAtCentre(medal);
         }),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2, kMedalScale)), eng::DelayTime::create(0.2),
