@@ -42,6 +42,7 @@
 #include "hub/HubPopups.h"
 #include "hub/MainLayer.h"
 #include "hub/SetLayer.h"
+#include "levelplay/LevelPopups.h"
 #include "rewards/PetLayer.h"
 #include "rewards/TiLiLayer.h"
 
@@ -340,10 +341,7 @@ void LevelScene::setStage(int level) {
     settings::set(settings::kStageLevelPlist, text);
 }
 
-void LevelScene::generateStages() {
-    for (int i = 0; i < kStageListLength; ++i) setStage(std::rand() % kStageBlock + 1 + kStageBlock * i);
-    getStage();
-}
+void LevelScene::generateStages() { levelpopup::renewStageList(); }
 
 void LevelScene::initScroll() {
     const float w = winSize.width, h = winSize.height;
