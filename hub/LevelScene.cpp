@@ -38,6 +38,7 @@
 #include "engine/ui_layout_panel.h"
 #include "engine/ui_page_view.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/MainLayer.h"
@@ -81,7 +82,6 @@ constexpr const char* kFont = "fonts/GROBOLD.ttf";
 constexpr const char* kAmountFont = "fonts/shuzilbtn.fnt";
 constexpr const char* kCoinPicture = "level/jinbi.png";
 constexpr const char* kRewardGlow = "jiangpingzhanshi02";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 constexpr const char* kLandSound = "music/endless_reward.mp3";
 constexpr const char* kCoinSound = "music/loop_coin.mp3";
 constexpr const char* kChestStencil = "level/anniu.png";
@@ -608,12 +608,7 @@ void LevelScene::bouncePlayButton() {
     if (!play || !play->getParent()) return;
     play->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, kRewardLandScale),
                                           eng::EaseBackOut::create(eng::ScaleTo::create(0.2, 1.0f))));
-    if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-        sparkle->setAutoRemoveOnFinish(true);
-        sparkle->setScale(kSparkleScale);
-        sparkle->setPosition(play->getContentSize().width / 2, play->getContentSize().height / 2);
-        play->addChild(sparkle);
-    }
+    if (eng::ParticleSystem* burst = sparkleAtCentre(play)) burst->setScale(kSparkleScale);
 }
 
 void LevelScene::updataTool(float) {
