@@ -11,7 +11,6 @@
 #include "app/JumpScene.h"
 #include "app/LifeSystem.h"
 #include "app/MyLabel.h"
-#include "app/MyUtils.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
@@ -147,14 +146,6 @@ eng::Label* barLabel(const std::string& text, float size) {
     eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
     if (label) label->setAlignment(eng::TextHAlignment::CENTER);
     return label;
-}
-
-void onTouchEnded(eng::ui::Button* button, std::function<void()> action) {
-    if (!button) return;
-    button->addTouchEventListener([action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
-        MyUtils::TouchCallBack(sender, type);
-        if (type == eng::TouchEventType::Ended) action();
-    });
 }
 
 // A guide's text panel on its dim layer, scaled down with narrow screens; null without its picture.
@@ -445,9 +436,9 @@ void LevelScene::initHome() {
         tabBar->addChild(tabMarker, 2, kTabMarkerName);
     }
 
-    onTouchEnded(settingsButton, [this] { onSettingsTapped(); });
-    onTouchEnded(livesButton, [this] { onLivesTapped(); });
-    for (int page = 0; page < kPageCount; ++page) onTouchEnded(tabs[page], [this, page] { onTabTapped(page); });
+    levelpopup::onTap(settingsButton, [this] { onSettingsTapped(); });
+    levelpopup::onTap(livesButton, [this] { onLivesTapped(); });
+    for (int page = 0; page < kPageCount; ++page) levelpopup::onTap(tabs[page], [this, page] { onTabTapped(page); });
 
     for (int i = 0; i + 1 < kPageCount; ++i) {
         if (eng::Sprite* divider = eng::Sprite::create(kDividerPicture)) {
@@ -807,7 +798,7 @@ void LevelScene::fristchest(int kind) {
             text->setScale(kGuideArrowScale);
             next->addChild(text);
         }
-        onTouchEnded(next, [this] {
+        levelpopup::onTap(next, [this] {
             removeChildByName(kChestGuideName);
             settings::set(settings::kFirstStarChest, true);
             if (eng::Node* popup = hubpopup::createPlayLayer()) addChild(popup, kPopupZOrder, kLevelStartTag);
