@@ -49,11 +49,9 @@ constexpr const char* kRightButtons[] = {"Button_star", "Button_task", "Button_l
 
 // A side button's popup on the home scene, with `propshow` set first.
 void openOnHub(eng::Node* (*factory)(), int tag) {
-    if (LevelScene::rewarding) return;
-    LevelScene* hubLayer = LevelScene::myLevelScene;
-    if (!hubLayer) return;
+    if (LevelScene::rewarding || !LevelScene::myLevelScene) return;
     LevelScene::propshow = true;
-    if (eng::Node* popup = factory()) hubLayer->addChild(popup, kPopupZOrder, tag);
+    hubpopup::openOnHub(factory, tag);
 }
 
 // The chest tap: the chest's first-time guide lets it through a `rewarding` hold and is passed
@@ -164,9 +162,7 @@ void MainLayer::initMainUi() {
         return;
     }
     levelpopup::onTap(playButton, [] {
-        if (LevelScene::playNext || LevelScene::rewarding) return;
-        if (LevelScene* hubLayer = LevelScene::myLevelScene)
-            if (eng::Node* popup = hubpopup::createPlayLayer()) hubLayer->addChild(popup, kPopupZOrder, kLevelStartTag);
+        if (!LevelScene::playNext && !LevelScene::rewarding) hubpopup::openOnHub(hubpopup::createPlayLayer, kLevelStartTag);
     });
     paly_btn = playButton;
     playPose = playButton->getPosition();
@@ -260,8 +256,7 @@ void MainLayer::addListen() {
     };
     listener->onEnded = [this, inside](const eng::Touch& touch) {
         if (!inside(touch) || LevelScene::rewarding || !mapTapArmed) return;
-        if (LevelScene* hubLayer = LevelScene::myLevelScene)
-            if (eng::Node* popup = hubpopup::createLevelMap()) hubLayer->addChild(popup, kPopupZOrder, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createLevelMap, kChapterTag);
         mapTapArmed = false;
     };
     eng::Director::instance().getEventDispatcher().addListener(listener, this);

@@ -28,12 +28,6 @@ void liftBlocker() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
 }
 
-void openPopup(eng::Node* (*factory)(), int tag) {
-    LevelScene* hubLayer = LevelScene::myLevelScene;
-    if (!hubLayer) return;
-    if (eng::Node* popup = factory()) hubLayer->addChild(popup, kPopupZOrder, tag);
-}
-
 void chestGuide(int kind) {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->fristchest(kind);
 }
@@ -65,7 +59,7 @@ void MainLayer::runIdlePopupChain() {
     } else if (free && maxLevel >= kLikePageFirstLevel && !settings::get(settings::kFirstTup)) {
         settings::set(settings::kFirstTup, true);
         LevelScene::propshow = true;
-        openPopup(hubpopup::createTupLayer, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createTupLayer, kChapterTag);
     } else if (free && dailyReady && maxLevel >= kDailyFirstLevel && maxLevel <= kLastDailyChainLevel) {
         opendaily();
         LevelScene::propshow = true;
@@ -79,7 +73,7 @@ void MainLayer::runIdlePopupChain() {
     } else if (LevelScene::curLevel >= kQuestFirstLevel && !settings::get(settings::kFristTask)) {
         settings::set(settings::kFristTask, true);
         LevelScene::propshow = true;
-        openPopup(hubpopup::createTaskLayer, kQuestTag);
+        hubpopup::openOnHub(hubpopup::createTaskLayer, kQuestTag);
     }
 }
 
@@ -110,7 +104,7 @@ void MainLayer::runAfterWinPopupChain() {
     auto openChapterPopup = [this] {
         LevelScene::propshow = true;
         liftBlocker();
-        openPopup(hubpopup::createNewMap, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createNewMap, kChapterTag);
         mapTapArmed = false;
     };
     if (LevelScene::NewMap) {
@@ -138,7 +132,7 @@ void MainLayer::runAfterWinPopupChain() {
                 if (!settings::get(settings::kFirstLevelChest)) return take([] { chestGuide(1); });
                 if (maxLevel >= kLikePageFirstLevel && !settings::get(settings::kFirstTup)) {
                     settings::set(settings::kFirstTup, true);
-                    return take([] { openPopup(hubpopup::createTupLayer, kChapterTag); });
+                    return take([] { hubpopup::openOnHub(hubpopup::createTupLayer, kChapterTag); });
                 }
             }
         }
@@ -155,7 +149,7 @@ void MainLayer::runAfterWinPopupChain() {
     }
     if (LevelScene::curLevel >= kQuestFirstLevel && !settings::get(settings::kFristTask)) {
         settings::set(settings::kFristTask, true);
-        return take([] { openPopup(hubpopup::createTaskLayer, kQuestTag); });
+        return take([] { hubpopup::openOnHub(hubpopup::createTaskLayer, kQuestTag); });
     }
     liftBlocker();
 }
@@ -201,7 +195,7 @@ void MainLayer::openliansheng() {
         eng::CallFunc::create([level, s] {
             if (level >= kStreakFirstLevel && level <= kLastStreakPopupLevel && !LevelScene::propshow) {
                 LevelScene::propshow = true;
-                openPopup(hubpopup::createLianShengLyaer, kQuestTag);
+                hubpopup::openOnHub(hubpopup::createLianShengLyaer, kQuestTag);
             } else {
                 settings::set(settings::kLianshengNowLevel, s);
             }

@@ -329,10 +329,7 @@ void MainLayer::landStar(int i, int k, int total) {
     }
 }
 
-void MainLayer::opendaily() {
-    if (LevelScene* hubLayer = LevelScene::myLevelScene)
-        if (eng::Node* popup = hubpopup::createDailyLayer()) hubLayer->addChild(popup, kPopupZOrder, kDailyTag);
-}
+void MainLayer::opendaily() { hubpopup::openOnHub(hubpopup::createDailyLayer, kDailyTag); }
 
 eng::Sprite* MainLayer::addIntroBoard(const char* picture) {
     eng::Sprite* board = eng::Sprite::create(picture);
