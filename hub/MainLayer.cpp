@@ -211,10 +211,9 @@ void MainLayer::initUI() {
             if (eng::Node* b = bg1->getChildByName(name)) b->setPosition(b->getPosition() + eng::Vec2{d, -kSideButtonDrop});
     } else {
         const float v = (1 - w / kDesignWidth) * kDesignHeight * 0.5f * kDesignWidth / w;
-        for (const char* list : {"L", "R"}) {
-            for (const char* name : list[0] == 'L' ? kLeftButtons : kRightButtons)
+        for (const auto* column : {&kLeftButtons, &kRightButtons})
+            for (const char* name : *column)
                 if (eng::Node* b = bg1->getChildByName(name)) b->setPositionY(b->getPositionY() + v);
-        }
         if (playButton) playButton->setPositionY(playButton->getPositionY() - v);
     }
 
