@@ -44,4 +44,8 @@ std::string chapterBackground(int chapter) {
     return "level/bg" + std::to_string(chapter % kBackgroundPictures + 1) + ".png";
 }
 
+std::string chapterTitle(int chapter) {
+    return "xuanguan/biaoti" + std::to_string(chapter % kBackgroundPictures + 1) + ".png";
+}
+
 }  // namespace hub

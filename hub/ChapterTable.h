@@ -20,5 +20,7 @@ int chapterOfLevel(int level);
 int chapterEndedBefore(int level);
 // "level/bg%d.png" of chapter c.
 std::string chapterBackground(int chapter);
+// "xuanguan/biaoti%d.png", the title of chapter c (counted from 0).
+std::string chapterTitle(int chapter);
 
 }  // namespace hub

@@ -113,10 +113,6 @@ inline constexpr int kArenaFirstLevel = 60;
 inline constexpr int kArenaLastOpenLevel = 50;       // the arena button goes once the arena passes it
 inline constexpr int kDailyWaitSeconds = 28800;      // between two daily rewards
 inline constexpr float kBadgePlace = 0.8f;           // of a button's size: badges and the red dot
-inline constexpr int kClaimedQuest = 999;            // a quest counter once its reward is claimed
-inline constexpr int kQuestLevels = 9;               // a quest is complete above these counts
-inline constexpr int kQuestTools = 4;
-inline constexpr int kQuestVideos = 7;
 
 // Chests.
 inline constexpr int kLevelsPerChest = 10;

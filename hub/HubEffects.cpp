@@ -5,17 +5,18 @@
 
 namespace hub {
 
-void sparkle(eng::Node* parent, const eng::Vec2& at, int z) {
-    if (!parent) return;
-    if (eng::ParticleSystem* burst = eng::ParticleSystem::create("lizi/xingxing02.plist")) {
-        burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(at);
-        parent->addChild(burst, z);
-    }
+eng::ParticleSystem* sparkle(eng::Node* parent, const eng::Vec2& at, int z) {
+    if (!parent) return nullptr;
+    eng::ParticleSystem* burst = eng::ParticleSystem::create("lizi/xingxing02.plist");
+    if (!burst) return nullptr;
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(at);
+    parent->addChild(burst, z);
+    return burst;
 }
 
-void sparkleAtCentre(eng::Node* node, int z) {
-    if (node) sparkle(node, {node->getContentSize().width / 2, node->getContentSize().height / 2}, z);
+eng::ParticleSystem* sparkleAtCentre(eng::Node* node, int z) {
+    return node ? sparkle(node, {node->getContentSize().width / 2, node->getContentSize().height / 2}, z) : nullptr;
 }
 
 }  // namespace hub

@@ -6,14 +6,15 @@
 
 namespace eng {
 class Node;
-}
+class ParticleSystem;
+}  // namespace eng
 
 namespace hub {
 
-// "lizi/xingxing02.plist" at `at` on `parent` (z-order `z`), removed when it is over; nothing when
+// "lizi/xingxing02.plist" at `at` on `parent` (z-order `z`), removed when it is over; null when
 // the effect is missing.
-void sparkle(eng::Node* parent, const eng::Vec2& at, int z = 0);
+eng::ParticleSystem* sparkle(eng::Node* parent, const eng::Vec2& at, int z = 0);
 // The same at the centre of `node`.
-void sparkleAtCentre(eng::Node* node, int z = 0);
+eng::ParticleSystem* sparkleAtCentre(eng::Node* node, int z = 0);
 
 }  // namespace hub

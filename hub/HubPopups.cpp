@@ -1,5 +1,6 @@
 #include "hub/HubPopups.h"
 
+#include "hub/HubConstants.h"
 #include "hub/LevelMap.h"
 #include "hub/LevelScene.h"
 #include "hub/LianShengLyaer.h"
@@ -32,5 +33,11 @@ eng::Node* createTaskLayer() { return TaskLayer::create(); }
 eng::Node* createWatchVideo() { return WatchVideo::create(); }
 eng::Node* createTupLayer() { return TupLayer::create(); }
 eng::Node* createHatLayer() { return HatLayer::create(); }
+
+void openOnHub(eng::Node* (*factory)(), int tag) {
+    LevelScene* hubLayer = LevelScene::myLevelScene;
+    if (!hubLayer) return;
+    if (eng::Node* popup = factory()) hubLayer->addChild(popup, hub::kPopupZOrder, tag);
+}
 
 }  // namespace hubpopup

@@ -23,4 +23,8 @@ eng::Node* createWatchVideo();
 eng::Node* createTupLayer();
 eng::Node* createHatLayer();
 
+// The popup `factory` builds, on the home layer at the popups' z-order with `tag`; nothing when
+// no home layer is up or the popup cannot be built.
+void openOnHub(eng::Node* (*factory)(), int tag);
+
 }  // namespace hubpopup

@@ -25,10 +25,6 @@ namespace {
 
 constexpr int kChampionPanelIndex = 0;
 
-std::string chapterTitle(int chapter) {
-    return "xuanguan/biaoti" + std::to_string((chapter - 1) % kBackgroundPictures + 1) + ".png";
-}
-
 }  // namespace
 
 LevelMap* LevelMap::create() { return eng::make<LevelMap>(); }
@@ -76,7 +72,7 @@ void LevelMap::updataList() {
         eng::Widget* item = list->getItem(0);
         if (!item) continue;
         item->setVisible(true);
-        if (auto* title = item->getChildByName<eng::ui::ImageView>("biaoti")) title->loadTexture(chapterTitle(k));
+        if (auto* title = item->getChildByName<eng::ui::ImageView>("biaoti")) title->loadTexture(chapterTitle(k - 1));
         const int first = chapterFirstLevel(k - 1), last = chapterLastLevel(k - 1);
         char text[48];
         if (auto* name = item->getChildByName<eng::ui::Text>("Text_1")) {

@@ -11,7 +11,6 @@
 #include "app/JumpScene.h"
 #include "app/LifeSystem.h"
 #include "app/MyLabel.h"
-#include "app/MyUtils.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
@@ -38,10 +37,12 @@
 #include "engine/ui_layout_panel.h"
 #include "engine/ui_page_view.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/MainLayer.h"
 #include "hub/SetLayer.h"
+#include "levelplay/LevelPopups.h"
 #include "rewards/PetLayer.h"
 #include "rewards/TiLiLayer.h"
 
@@ -80,7 +81,6 @@ constexpr const char* kFont = "fonts/GROBOLD.ttf";
 constexpr const char* kAmountFont = "fonts/shuzilbtn.fnt";
 constexpr const char* kCoinPicture = "level/jinbi.png";
 constexpr const char* kRewardGlow = "jiangpingzhanshi02";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 constexpr const char* kLandSound = "music/endless_reward.mp3";
 constexpr const char* kCoinSound = "music/loop_coin.mp3";
 constexpr const char* kChestStencil = "level/anniu.png";
@@ -146,14 +146,6 @@ eng::Label* barLabel(const std::string& text, float size) {
     eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
     if (label) label->setAlignment(eng::TextHAlignment::CENTER);
     return label;
-}
-
-void onTouchEnded(eng::ui::Button* button, std::function<void()> action) {
-    if (!button) return;
-    button->addTouchEventListener([action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
-        MyUtils::TouchCallBack(sender, type);
-        if (type == eng::TouchEventType::Ended) action();
-    });
 }
 
 // A guide's text panel on its dim layer, scaled down with narrow screens; null without its picture.
@@ -340,10 +332,7 @@ void LevelScene::setStage(int level) {
     settings::set(settings::kStageLevelPlist, text);
 }
 
-void LevelScene::generateStages() {
-    for (int i = 0; i < kStageListLength; ++i) setStage(std::rand() % kStageBlock + 1 + kStageBlock * i);
-    getStage();
-}
+void LevelScene::generateStages() { levelpopup::renewStageList(); }
 
 void LevelScene::initScroll() {
     const float w = winSize.width, h = winSize.height;
@@ -447,9 +436,9 @@ void LevelScene::initHome() {
         tabBar->addChild(tabMarker, 2, kTabMarkerName);
     }
 
-    onTouchEnded(settingsButton, [this] { onSettingsTapped(); });
-    onTouchEnded(livesButton, [this] { onLivesTapped(); });
-    for (int page = 0; page < kPageCount; ++page) onTouchEnded(tabs[page], [this, page] { onTabTapped(page); });
+    levelpopup::onTap(settingsButton, [this] { onSettingsTapped(); });
+    levelpopup::onTap(livesButton, [this] { onLivesTapped(); });
+    for (int page = 0; page < kPageCount; ++page) levelpopup::onTap(tabs[page], [this, page] { onTabTapped(page); });
 
     for (int i = 0; i + 1 < kPageCount; ++i) {
         if (eng::Sprite* divider = eng::Sprite::create(kDividerPicture)) {
@@ -610,12 +599,7 @@ void LevelScene::bouncePlayButton() {
     if (!play || !play->getParent()) return;
     play->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, kRewardLandScale),
                                           eng::EaseBackOut::create(eng::ScaleTo::create(0.2, 1.0f))));
-    if (eng::ParticleSystem* sparkle = eng::ParticleSystem::create(kSparkle)) {
-        sparkle->setAutoRemoveOnFinish(true);
-        sparkle->setScale(kSparkleScale);
-        sparkle->setPosition(play->getContentSize().width / 2, play->getContentSize().height / 2);
-        play->addChild(sparkle);
-    }
+    if (eng::ParticleSystem* burst = sparkleAtCentre(play)) burst->setScale(kSparkleScale);
 }
 
 void LevelScene::updataTool(float) {
@@ -814,7 +798,7 @@ void LevelScene::fristchest(int kind) {
             text->setScale(kGuideArrowScale);
             next->addChild(text);
         }
-        onTouchEnded(next, [this] {
+        levelpopup::onTap(next, [this] {
             removeChildByName(kChestGuideName);
             settings::set(settings::kFirstStarChest, true);
             if (eng::Node* popup = hubpopup::createPlayLayer()) addChild(popup, kPopupZOrder, kLevelStartTag);

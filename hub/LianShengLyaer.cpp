@@ -25,7 +25,6 @@ using namespace hub;
 
 namespace {
 
-constexpr const char* kMedalSkeleton = "jiangpai";
 constexpr const char* kGlowPicture = "liansheng/guangxiao.png";
 constexpr const char* kOpeningBurst = "lizi/jinbi_star.plist";
 constexpr const char* kRiseSound = "music/ui_win_streak_grow.mp3";
@@ -36,8 +35,6 @@ constexpr float kGlowTurnSeconds = 4.0f;
 constexpr float kBarTickSeconds = 0.05f;
 constexpr float kHiddenTrackScale = 0.4f;
 constexpr int kBarFraction = 5;  // each tick moves a fifth of what is left
-
-std::string medalLook(int stage) { return "animation" + std::to_string(4 - stage); }
 
 void show(eng::Node* node, bool on) {
     if (node) node->setVisible(on);

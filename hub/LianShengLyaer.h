@@ -6,6 +6,8 @@
 // the first win skipped) starts at stage 1 and shows the rise from there.
 #pragma once
 
+#include <string>
+
 #include "app/BaseLayer.h"
 
 namespace eng {
@@ -20,6 +22,10 @@ class LianShengLyaer : public BaseLayer {
 public:
     static constexpr const char* kLayout = "csb/LiansLayer.csb";
     static constexpr const char* kMedalName = "streak_medal";
+    static constexpr const char* kMedalSkeleton = "jiangpai";
+
+    // The medal skeleton's animation of a streak stage (1 to 3).
+    static std::string medalLook(int stage) { return "animation" + std::to_string(4 - stage); }
 
     static LianShengLyaer* create();
     bool init() override;

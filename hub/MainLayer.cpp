@@ -4,7 +4,6 @@
 
 #include "app/DataManager.h"
 #include "app/JumpScene.h"
-#include "app/MyUtils.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
 #include "arena/Carnival.h"
@@ -26,6 +25,7 @@
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelPopups.h"
 
 using namespace hub;
 
@@ -47,22 +47,11 @@ constexpr const char* kRightButtons[] = {"Button_star", "Button_task", "Button_l
     return true;
 }();
 
-// Runs the shared press feedback on every phase and `action` when the touch ends.
-void onTap(eng::ui::Button* button, std::function<void()> action) {
-    if (!button) return;
-    button->addTouchEventListener([action = std::move(action)](eng::Widget* sender, eng::TouchEventType type) {
-        MyUtils::TouchCallBack(sender, type);
-        if (type == eng::TouchEventType::Ended) action();
-    });
-}
-
 // A side button's popup on the home scene, with `propshow` set first.
 void openOnHub(eng::Node* (*factory)(), int tag) {
-    if (LevelScene::rewarding) return;
-    LevelScene* hubLayer = LevelScene::myLevelScene;
-    if (!hubLayer) return;
+    if (LevelScene::rewarding || !LevelScene::myLevelScene) return;
     LevelScene::propshow = true;
-    if (eng::Node* popup = factory()) hubLayer->addChild(popup, kPopupZOrder, tag);
+    hubpopup::openOnHub(factory, tag);
 }
 
 // The chest tap: the chest's first-time guide lets it through a `rewarding` hold and is passed
@@ -172,11 +161,8 @@ void MainLayer::initMainUi() {
         eng::log("MainLayer: %s has no \"Button_play\"", kLayout);
         return;
     }
-    playButton->addTouchEventListener([this](eng::Widget* sender, eng::TouchEventType type) {
-        MyUtils::TouchCallBack(sender, type);
-        if (type != eng::TouchEventType::Ended || LevelScene::playNext || LevelScene::rewarding) return;
-        if (LevelScene* hubLayer = LevelScene::myLevelScene)
-            if (eng::Node* popup = hubpopup::createPlayLayer()) hubLayer->addChild(popup, kPopupZOrder, kLevelStartTag);
+    levelpopup::onTap(playButton, [] {
+        if (!LevelScene::playNext && !LevelScene::rewarding) hubpopup::openOnHub(hubpopup::createPlayLayer, kLevelStartTag);
     });
     paly_btn = playButton;
     playPose = playButton->getPosition();
@@ -188,10 +174,10 @@ void MainLayer::initLeftUi() {
     dailyButton = bg1->getChildByName<eng::ui::Button>("Button_daily");
     videoButton = bg1->getChildByName<eng::ui::Button>("Button_video");
     rateButton = bg1->getChildByName<eng::ui::Button>("Button_rate");
-    onTap(levelButton, [] { openChest(1); });
-    onTap(dailyButton, [] { openOnHub(hubpopup::createDailyLayer, kDailyTag); });
-    onTap(videoButton, [] { openOnHub(hubpopup::createWatchVideo, kVideoBoxTag); });
-    onTap(rateButton, [] { openOnHub(hubpopup::createTupLayer, kQuestTag); });
+    levelpopup::onTap(levelButton, [] { openChest(1); });
+    levelpopup::onTap(dailyButton, [] { openOnHub(hubpopup::createDailyLayer, kDailyTag); });
+    levelpopup::onTap(videoButton, [] { openOnHub(hubpopup::createWatchVideo, kVideoBoxTag); });
+    levelpopup::onTap(rateButton, [] { openOnHub(hubpopup::createTupLayer, kQuestTag); });
 }
 
 void MainLayer::initRightUi() {
@@ -199,10 +185,10 @@ void MainLayer::initRightUi() {
     taskButton = bg1->getChildByName<eng::ui::Button>("Button_task");
     streakButton = bg1->getChildByName<eng::ui::Button>("Button_ls");
     hardButton = bg1->getChildByName<eng::ui::Button>("Button_hard");
-    onTap(starButton, [] { openChest(2); });
-    onTap(taskButton, [] { openOnHub(hubpopup::createTaskLayer, kQuestTag); });
-    onTap(streakButton, [] { openOnHub(hubpopup::createLianShengLyaer, kQuestTag); });
-    onTap(hardButton, [] {
+    levelpopup::onTap(starButton, [] { openChest(2); });
+    levelpopup::onTap(taskButton, [] { openOnHub(hubpopup::createTaskLayer, kQuestTag); });
+    levelpopup::onTap(streakButton, [] { openOnHub(hubpopup::createLianShengLyaer, kQuestTag); });
+    levelpopup::onTap(hardButton, [] {
         if (LevelScene::rewarding) return;
         LevelScene::rewarding = true;
         JumpScene::leaveUi(eng::CallFunc::create([] {
@@ -225,10 +211,9 @@ void MainLayer::initUI() {
             if (eng::Node* b = bg1->getChildByName(name)) b->setPosition(b->getPosition() + eng::Vec2{d, -kSideButtonDrop});
     } else {
         const float v = (1 - w / kDesignWidth) * kDesignHeight * 0.5f * kDesignWidth / w;
-        for (const char* list : {"L", "R"}) {
-            for (const char* name : list[0] == 'L' ? kLeftButtons : kRightButtons)
+        for (const auto* column : {&kLeftButtons, &kRightButtons})
+            for (const char* name : *column)
                 if (eng::Node* b = bg1->getChildByName(name)) b->setPositionY(b->getPositionY() + v);
-        }
         if (playButton) playButton->setPositionY(playButton->getPositionY() - v);
     }
 
@@ -270,8 +255,7 @@ void MainLayer::addListen() {
     };
     listener->onEnded = [this, inside](const eng::Touch& touch) {
         if (!inside(touch) || LevelScene::rewarding || !mapTapArmed) return;
-        if (LevelScene* hubLayer = LevelScene::myLevelScene)
-            if (eng::Node* popup = hubpopup::createLevelMap()) hubLayer->addChild(popup, kPopupZOrder, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createLevelMap, kChapterTag);
         mapTapArmed = false;
     };
     eng::Director::instance().getEventDispatcher().addListener(listener, this);

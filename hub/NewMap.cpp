@@ -2,7 +2,6 @@
 
 #include "app/AudioUtils.h"
 #include "app/DataManager.h"
-#include "app/MyLabel.h"
 #include "app/MyUtils.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
@@ -16,7 +15,6 @@
 #include "engine/texture.h"
 #include "engine/timeline.h"
 #include "engine/ui_button.h"
-#include "engine/ui_layout_panel.h"
 #include "engine/ui_loading_bar.h"
 #include "hub/ChapterPicture.h"
 #include "hub/ChapterTable.h"
@@ -24,6 +22,7 @@
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
+#include "rewards/FloatingTip.h"
 
 using namespace hub;
 
@@ -40,6 +39,7 @@ constexpr float kFillTickSeconds = 1.0f / 60.0f;
 constexpr float kHaloTurnSeconds = 4.0f;
 constexpr float kHaloTurn = -270.0f;
 constexpr float kMessageRise = 150.0f;
+constexpr int kMessageZOrder = 2;
 constexpr float kLogoRise = 30.0f;
 constexpr float kLogoScale = 0.8f;
 constexpr float kShareCloseSeconds = 1.5f;
@@ -110,7 +110,7 @@ bool NewMap::init() {
             if (eng::Sprite* picture = addChapterPicture(frame, k))
                 if ((pet = addChapterPet(picture))) pet->setVisible(false);
             if (titleBar)
-                titleBar->loadTexture("xuanguan/biaoti" + std::to_string((k - 1) % kBackgroundPictures + 1) + ".png");
+                titleBar->loadTexture(chapterTitle(k - 1));
             break;
         }
     }
@@ -143,15 +143,10 @@ void NewMap::setMainSkin(int skin) { dressCostume(pet, skin); }
 void NewMap::share() {
     SDKUtil* sdk = SDKUtil::getInstance();
     if (!sdk->isFacebookShare()) {
-        if (tipHolder) tipHolder->removeFromParent();
-        tipHolder = nullptr;
-        if (!di) return;
-        eng::ui::Layout* box = eng::ui::Layout::create();
-        const eng::Node* shareButton = di->getChildByName("Button_fenxiang");
-        box->setPosition(di->getContentSize().width / 2, (shareButton ? shareButton->getPositionY() : 0) + kMessageRise);
-        di->addChild(box, 2);
-        if (MyLabel* message = MyLabel::createFail(kShareFailedText)) box->addChild(message);
-        tipHolder = box;
+        const eng::Node* shareButton = di ? di->getChildByName("Button_fenxiang") : nullptr;
+        const eng::Vec2 at{di ? di->getContentSize().width / 2 : 0,
+                           (shareButton ? shareButton->getPositionY() : 0) + kMessageRise};
+        rewards::showFloatingTip(tipHolder, di, at, kMessageZOrder, kShareFailedText);
         return;
     }
     if (!shareReady) return;

@@ -17,22 +17,15 @@
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "hub/LianShengLyaer.h"
 #include "hub/MainLayer.h"
 
 using namespace hub;
 
 namespace {
 
-constexpr const char* kMedalSkeleton = "jiangpai";
-
 void liftBlocker() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->opentouch(false);
-}
-
-void openPopup(eng::Node* (*factory)(), int tag) {
-    LevelScene* hubLayer = LevelScene::myLevelScene;
-    if (!hubLayer) return;
-    if (eng::Node* popup = factory()) hubLayer->addChild(popup, kPopupZOrder, tag);
 }
 
 void chestGuide(int kind) {
@@ -42,8 +35,6 @@ void chestGuide(int kind) {
 void petGuide() {
     if (LevelScene* hubLayer = LevelScene::myLevelScene) hubLayer->openpet();
 }
-
-std::string medalLook(int stage) { return "animation" + std::to_string(4 - stage); }
 
 }  // namespace
 
@@ -68,7 +59,7 @@ void MainLayer::runIdlePopupChain() {
     } else if (free && maxLevel >= kLikePageFirstLevel && !settings::get(settings::kFirstTup)) {
         settings::set(settings::kFirstTup, true);
         LevelScene::propshow = true;
-        openPopup(hubpopup::createTupLayer, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createTupLayer, kChapterTag);
     } else if (free && dailyReady && maxLevel >= kDailyFirstLevel && maxLevel <= kLastDailyChainLevel) {
         opendaily();
         LevelScene::propshow = true;
@@ -82,7 +73,7 @@ void MainLayer::runIdlePopupChain() {
     } else if (LevelScene::curLevel >= kQuestFirstLevel && !settings::get(settings::kFristTask)) {
         settings::set(settings::kFristTask, true);
         LevelScene::propshow = true;
-        openPopup(hubpopup::createTaskLayer, kQuestTag);
+        hubpopup::openOnHub(hubpopup::createTaskLayer, kQuestTag);
     }
 }
 
@@ -113,7 +104,7 @@ void MainLayer::runAfterWinPopupChain() {
     auto openChapterPopup = [this] {
         LevelScene::propshow = true;
         liftBlocker();
-        openPopup(hubpopup::createNewMap, kChapterTag);
+        hubpopup::openOnHub(hubpopup::createNewMap, kChapterTag);
         mapTapArmed = false;
     };
     if (LevelScene::NewMap) {
@@ -141,7 +132,7 @@ void MainLayer::runAfterWinPopupChain() {
                 if (!settings::get(settings::kFirstLevelChest)) return take([] { chestGuide(1); });
                 if (maxLevel >= kLikePageFirstLevel && !settings::get(settings::kFirstTup)) {
                     settings::set(settings::kFirstTup, true);
-                    return take([] { openPopup(hubpopup::createTupLayer, kChapterTag); });
+                    return take([] { hubpopup::openOnHub(hubpopup::createTupLayer, kChapterTag); });
                 }
             }
         }
@@ -158,7 +149,7 @@ void MainLayer::runAfterWinPopupChain() {
     }
     if (LevelScene::curLevel >= kQuestFirstLevel && !settings::get(settings::kFristTask)) {
         settings::set(settings::kFristTask, true);
-        return take([] { openPopup(hubpopup::createTaskLayer, kQuestTag); });
+        return take([] { hubpopup::openOnHub(hubpopup::createTaskLayer, kQuestTag); });
     }
     liftBlocker();
 }
@@ -166,7 +157,7 @@ void MainLayer::runAfterWinPopupChain() {
 void MainLayer::openliansheng() {
     const int s = settings::get(settings::kLianshengLevel);
     if (s < 1 || !playButton || playButton->getChildByName(kMedalName)) return;
-    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(kMedalSkeleton);
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(LianShengLyaer::kMedalSkeleton);
     eng::SkeletonAnimation* medal = data ? eng::SkeletonAnimation::createWithData(data) : nullptr;
     if (!medal) return;
     const eng::Size size = playButton->getContentSize();
@@ -175,17 +166,17 @@ void MainLayer::openliansheng() {
     medal->setRotation(kMedalTilt);
     medal->setPosition(corner);
     playButton->addChild(medal, 3, kMedalName);
-    medal->setMix(medalLook(1), medalLook(2), kMedalBlendSeconds);
-    medal->setMix(medalLook(2), medalLook(3), kMedalBlendSeconds);
+    medal->setMix(LianShengLyaer::medalLook(1), LianShengLyaer::medalLook(2), kMedalBlendSeconds);
+    medal->setMix(LianShengLyaer::medalLook(2), LianShengLyaer::medalLook(3), kMedalBlendSeconds);
     if (s > kStreakStages) {
-        medal->setAnimation(0, medalLook(kStreakStages), true);
+        medal->setAnimation(0, LianShengLyaer::medalLook(kStreakStages), true);
         return;
     }
     if (!LevelScene::playNext) {
-        medal->setAnimation(0, medalLook(s), true);
+        medal->setAnimation(0, LianShengLyaer::medalLook(s), true);
         return;
     }
-    medal->setAnimation(0, medalLook(s - 1), true);
+    medal->setAnimation(0, LianShengLyaer::medalLook(s - 1), true);
     if (s == 1) medal->setVisible(false);
     const int level = maxLevel;
     medal->runAction(eng::Sequence::create(
@@ -195,7 +186,7 @@ void MainLayer::openliansheng() {
         eng::CallFunc::create([medal, s] {
             medal->setScale(0);
             medal->setVisible(true);
-            medal->setAnimation(0, medalLook(s), true);
+            medal->setAnimation(0, LianShengLyaer::medalLook(s), true);
             sparkleAtCentre(medal);
         }),
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2, kMedalScale)), eng::DelayTime::create(0.2),
@@ -204,7 +195,7 @@ void MainLayer::openliansheng() {
         eng::CallFunc::create([level, s] {
             if (level >= kStreakFirstLevel && level <= kLastStreakPopupLevel && !LevelScene::propshow) {
                 LevelScene::propshow = true;
-                openPopup(hubpopup::createLianShengLyaer, kQuestTag);
+                hubpopup::openOnHub(hubpopup::createLianShengLyaer, kQuestTag);
             } else {
                 settings::set(settings::kLianshengNowLevel, s);
             }

@@ -27,6 +27,7 @@
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
+#include "rewards/RewardConstants.h"
 
 using namespace hub;
 
@@ -172,9 +173,11 @@ void MainLayer::updateRedDot() {
     eng::Node* dot = taskButton ? taskButton->getChildByName(kRedDotName) : nullptr;
     if (!dot) return;
     DataManager* data = DataManager::getInstance();
-    auto done = [](int count, int needed) { return count != kClaimedQuest && count > needed; };
-    dot->setVisible(done(data->getCompleteLevel(), kQuestLevels) || done(data->getUseTool(), kQuestTools) ||
-                    done(data->getWatchVideo(), kQuestVideos));
+    const int counters[rewards::kQuests] = {data->getCompleteLevel(), data->getUseTool(), data->getWatchVideo()};
+    bool claimable = false;
+    for (int q = 0; q < rewards::kQuests; ++q)
+        claimable |= counters[q] != rewards::kQuestClaimed && counters[q] >= rewards::kQuestTargets[q];
+    dot->setVisible(claimable);
 }
 
 void MainLayer::initChests() {
@@ -329,10 +332,7 @@ void MainLayer::landStar(int i, int k, int total) {
     }
 }
 
-void MainLayer::opendaily() {
-    if (LevelScene* hubLayer = LevelScene::myLevelScene)
-        if (eng::Node* popup = hubpopup::createDailyLayer()) hubLayer->addChild(popup, kPopupZOrder, kDailyTag);
-}
+void MainLayer::opendaily() { hubpopup::openOnHub(hubpopup::createDailyLayer, kDailyTag); }
 
 eng::Sprite* MainLayer::addIntroBoard(const char* picture) {
     eng::Sprite* board = eng::Sprite::create(picture);
