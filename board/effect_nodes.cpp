@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/ParticalPool.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/Cage.h"
@@ -39,6 +40,21 @@ eng::ParticleSystem* particle(eng::Node* parent, const std::string& file, int z,
     system->setAutoRemoveOnFinish(true);
     parent->addChild(system, z);
     return system;
+}
+
+void pooledBurst(eng::Node* parent, int z, const eng::Vec2& at, const std::string& texture, float seconds) {
+    if (!parent) return;
+    ParticalPool* pool = ParticalPool::getInstance();
+    eng::ParticleSystem* burst = pool->getPartical();
+    if (!burst) return;
+    burst->setPosition(at);
+    parent->addChild(burst, z);
+    burst->resetSystem();
+    burst->setTexturePath(texture);
+    burst->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([pool, burst]() {
+                                               pool->recoverPartical(burst);
+                                               burst->removeFromParent();
+                                           })));
 }
 
 void after(eng::Node* host, float seconds, std::function<void()> step) {
