@@ -85,6 +85,14 @@ const eng::Color3B kStreakColours[kFlightColours] = {{215, 2, 40},   {255, 144, 
 
 }  // namespace
 
+void creditStripe(GameKernel& k, int col, int row, int type, int special) {
+    BaseBox* copy = BaseBox::create(type, col, row);
+    if (!copy) return;
+    copy->setSpecial(special);
+    copy->setPosition(k.getPoint(col, row));
+    k.setTarget(col, row, kStripeTarget, copy);
+}
+
 void launchFlight(GameKernel& k, const eng::Vec2& from, int col, int row, std::function<void()> onLanding) {
     const float height = static_cast<float>(kFlightMinHeight + eng::Random::next() % kFlightHeightSpread);
     const int colour = eng::Random::next() % kFlightColours;

@@ -35,6 +35,9 @@ void after(eng::Node* host, float seconds, std::function<void()> step);
 // which must own the gate).
 void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seconds);
 
+// A copy of the stripe of `type` and `special` at the cell, counted for a stripe target (it flies
+// to the target panel).
+void creditStripe(GameKernel& k, int col, int row, int type, int special);
 // A colour bomb's flight from `from` to the cell: a picture that jumps there and fades, with a
 // streak behind it (either may be missing). The jump draws its height, then its colour, from
 // rand(); `onLanding` runs on the kernel when the jump ends.
