@@ -231,13 +231,21 @@ void GameKernel::matchArea(int col, int row, int) {
     }
 }
 
+namespace {
+
+// An idle piece of types 1..9: a colour a fired colour bomb can take.
+bool idleColour(const GameKernel& k, int c, int r) {
+    const BaseBox* b = k.boxes[c][r];
+    return b && k.matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType;
+}
+
+}  // namespace
+
 int GameKernel::getBoxType() {
     std::vector<int> found;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (const BaseBox* b = boxes[c][r];
-                b && matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType)
-                found.push_back(b->type);
+            if (idleColour(*this, c, r)) found.push_back(boxes[c][r]->type);
     eng::log("existSet %d", static_cast<int>(found.size()));
     if (found.empty()) return -1;
     const int index = eng::Random::next() % static_cast<int>(found.size());
@@ -249,9 +257,7 @@ int GameKernel::getBoxType() {
 bool GameKernel::colourLeft() const {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (const BaseBox* b = boxes[c][r];
-                b && matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType)
-                return true;
+            if (idleColour(*this, c, r)) return true;
     return false;
 }
 
