@@ -52,6 +52,9 @@ constexpr int kColourBombType = -1;
 constexpr int kSugarType = 9;                  // sugar boxes; type-9 pieces never make specials
 constexpr int kBoxType = 10;                   // box pieces and eggs
 constexpr int kMaxMatchType = 9;               // types above never form runs
+// The four 2 by 2 blocks that hold a cell, in the order they are tried: below-left, below-right,
+// above-left, above-right. Each is {dx, dy}: dx the column of the block's other half, dy its row.
+constexpr int kSquareBlocks[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
 // Match status codes.
 constexpr int kStatusEmpty = 0;                // code "0": start without a piece

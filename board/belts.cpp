@@ -11,6 +11,7 @@
 #include "board/GameKernel.h"
 #include "board/Obstacle.h"
 #include "board/PaoPao.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
 #include "engine/sprite.h"
@@ -140,8 +141,7 @@ void GameKernel::moveBoard() {
         holeMap[first.col][first.row] = 0;
         putLoad(*this, carried, last, first);
     }
-    runAction(eng::Sequence::create(eng::DelayTime::create(kBeltRefillDelaySeconds),
-                                    eng::CallFunc::create([this]() { fillBox(); })));
+    effects::after(this, kBeltRefillDelaySeconds, [this]() { fillBox(); });
 }
 
 void GameKernel::replaceBoard(int belt, int from, int to) {

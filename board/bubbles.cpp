@@ -5,8 +5,8 @@
 #include "board/BaseBox.h"
 #include "board/GameKernel.h"
 #include "board/PaoPao.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
-#include "engine/particle.h"
 
 using namespace board;
 
@@ -42,10 +42,6 @@ void GameKernel::doSugar(int col, int row) {
 }
 
 void GameKernel::sugarLizi(int col, int row, int type) {
-    if (type < 1 || type > kColours || !boardNode) return;
-    eng::ParticleSystem* sparkle = eng::ParticleSystem::create("lizi/cc" + std::to_string(type) + ".plist");
-    if (!sparkle) return;
-    sparkle->setPosition(getPoint(col, row));
-    sparkle->setAutoRemoveOnFinish(true);
-    boardNode->addChild(sparkle, kZEffect);
+    if (type < 1 || type > kColours) return;
+    effects::particle(boardNode, "lizi/cc" + std::to_string(type) + ".plist", kZEffect, getPoint(col, row));
 }

@@ -2,7 +2,6 @@
 // the obstacle, the cage and the bubble. They only play effects; the board state is the callers'.
 #include <string>
 
-#include "app/ParticalPool.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/Cage.h"
@@ -21,7 +20,6 @@ constexpr int kZClearEffect = 20;
 constexpr int kZPooledBurst = 19;
 constexpr float kPooledBurstSeconds = 1.0f;
 constexpr int kPopcornKind = 2;
-constexpr float kFruitGateSeconds = 0.15f;
 constexpr float kIceHoldSeconds = 0.3f;
 constexpr float kIceFadeSeconds = 0.2f;
 constexpr int kMaxObstacleSounds = 4;       // berry-block sounds that may start together
@@ -36,24 +34,14 @@ void GameKernel::boxAction(int type, int col, int row) {
     if (type >= 1 && type <= kColours) {
         effects::skeleton(boardNode, "danxiao", "animation" + std::to_string(type), false, kZClearEffect, at,
                           kEffectSkeletonSeconds);
-        ParticalPool* pool = ParticalPool::getInstance();
-        for (const char* picture : {"ani/danxiao/s1_box", "ani/danxiao/s2_box"}) {
-            eng::ParticleSystem* burst = pool->getPartical();
-            if (!burst) continue;
-            burst->setPosition(at);
-            boardNode->addChild(burst, kZPooledBurst);
-            burst->resetSystem();
-            burst->setTexturePath(picture + std::to_string(type) + ".png");
-            burst->runAction(eng::Sequence::create(eng::DelayTime::create(kPooledBurstSeconds),
-                                                   eng::CallFunc::create([burst]() { ParticalPool::getInstance()->recoverPartical(burst); }),
-                                                   eng::RemoveSelf::create()));
-        }
+        for (const char* picture : {"ani/danxiao/s1_box", "ani/danxiao/s2_box"})
+            effects::pooledBurst(boardNode, kZPooledBurst, at, picture + std::to_string(type) + ".png", kPooledBurstSeconds);
         return;
     }
     if (type != kSugarType) return;
     const BaseBox* piece = boxes[col][row];
     if (!piece || piece->kind != kPopcornKind) effects::particle(boardNode, "lizi/guojiang2.plist", kZClearEffect, at);
-    effects::gatedSound(this, fruitSoundGate, "music/fruit2.mp3", kFruitGateSeconds);
+    effects::gatedSound(this, fruitSoundGate, "music/fruit2.mp3", kFruitSoundGateSeconds);
 }
 
 void GameKernel::floorAction(int kind, int col, int row) {

@@ -55,19 +55,10 @@ void setAllIdle(GameKernel& k) {
         for (int r = 0; r < k.rows; ++r) k.matchStatus[c][r] = kStatusIdle;
 }
 
-// A stripe's copy flies to a stripe target.
-void creditCopy(GameKernel& k, const BaseBox* piece) {
-    BaseBox* copy = BaseBox::create(piece->type, piece->col, piece->row);
-    if (!copy) return;
-    copy->setSpecial(piece->special);
-    copy->setPosition(k.getPoint(piece->col, piece->row));
-    k.setTarget(piece->col, piece->row, kStripeTarget, copy);
-}
-
 // The show of a stripe or bomb pair: the pieces part, grow, meet at `meet` and fade; they stay on
 // their cells, plain and invisible, for the combination's marks to clear.
 void pairShow(GameKernel& k, BaseBox* a, BaseBox* b, const std::vector<BaseBox*>& copies, const eng::Vec2& meet) {
-    for (const BaseBox* piece : copies) creditCopy(k, piece);
+    for (const BaseBox* piece : copies) effects::creditStripe(k, piece->col, piece->row, piece->type, piece->special);
     const eng::Vec2 pa = k.getPoint(a->col, a->row);
     const eng::Vec2 pb = k.getPoint(b->col, b->row);
     for (BaseBox* piece : {a, b}) {

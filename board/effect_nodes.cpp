@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/ParticalPool.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/Cage.h"
@@ -41,6 +42,21 @@ eng::ParticleSystem* particle(eng::Node* parent, const std::string& file, int z,
     return system;
 }
 
+void pooledBurst(eng::Node* parent, int z, const eng::Vec2& at, const std::string& texture, float seconds) {
+    if (!parent) return;
+    ParticalPool* pool = ParticalPool::getInstance();
+    eng::ParticleSystem* burst = pool->getPartical();
+    if (!burst) return;
+    burst->setPosition(at);
+    parent->addChild(burst, z);
+    burst->resetSystem();
+    burst->setTexturePath(texture);
+    burst->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([pool, burst]() {
+                                               pool->recoverPartical(burst);
+                                               burst->removeFromParent();
+                                           })));
+}
+
 void after(eng::Node* host, float seconds, std::function<void()> step) {
     host->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(step))));
 }
@@ -68,6 +84,14 @@ const eng::Color3B kStreakColours[kFlightColours] = {{215, 2, 40},   {255, 144, 
                                                      {29, 198, 232}, {3, 101, 253},  {140, 112, 255}, {233, 92, 193}};
 
 }  // namespace
+
+void creditStripe(GameKernel& k, int col, int row, int type, int special) {
+    BaseBox* copy = BaseBox::create(type, col, row);
+    if (!copy) return;
+    copy->setSpecial(special);
+    copy->setPosition(k.getPoint(col, row));
+    k.setTarget(col, row, kStripeTarget, copy);
+}
 
 void launchFlight(GameKernel& k, const eng::Vec2& from, int col, int row, std::function<void()> onLanding) {
     const float height = static_cast<float>(kFlightMinHeight + eng::Random::next() % kFlightHeightSpread);

@@ -25,6 +25,9 @@ eng::SkeletonAnimation* skeleton(eng::Node* parent, const std::string& name, con
                                  bool loop, int z, const eng::Vec2& at, float removeAfter);
 // A particle effect on `parent` at `z` and `at` that removes itself when it has finished.
 eng::ParticleSystem* particle(eng::Node* parent, const std::string& file, int z, const eng::Vec2& at);
+// A burst from the shared particle pool on `parent` at `z` and `at`, showing `texture`; after
+// `seconds` it goes back to the pool and leaves the board. Without a parent the pool is not asked.
+void pooledBurst(eng::Node* parent, int z, const eng::Vec2& at, const std::string& texture, float seconds);
 // Runs `step` on `host` after `seconds`.
 void after(eng::Node* host, float seconds, std::function<void()> step);
 
@@ -32,6 +35,9 @@ void after(eng::Node* host, float seconds, std::function<void()> step);
 // which must own the gate).
 void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seconds);
 
+// A copy of the stripe of `type` and `special` at the cell, counted for a stripe target (it flies
+// to the target panel).
+void creditStripe(GameKernel& k, int col, int row, int type, int special);
 // A colour bomb's flight from `from` to the cell: a picture that jumps there and fades, with a
 // streak behind it (either may be missing). The jump draws its height, then its colour, from
 // rand(); `onLanding` runs on the kernel when the jump ends.

@@ -95,8 +95,7 @@ int GameKernel::checkAILv(int col, int row) {
 bool GameKernel::matchTipSquare(int col, int row, bool mark) {
     const BaseBox* origin = boxes[col][row];
     if (!origin) return false;
-    const int blocks[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& block : blocks) {
+    for (const auto& block : kSquareBlocks) {
         const int dx = block[0];
         const int dy = block[1];
         if (!checkSame(col, row + dy, origin->type, origin->kind) || !checkSame(col + dx, row, origin->type, origin->kind) ||

@@ -19,10 +19,6 @@ constexpr float kTickDrop = 20.0f;
 constexpr int kZTick = 10;
 const eng::Vec2 kTickOffset{20.0f, 45.0f};
 
-// The four 2 by 2 blocks that hold a cell, in the order they are tried: with the cells on the
-// left and below, on the right and below, on the left and above, on the right and above.
-constexpr int kBlocks[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-
 }  // namespace
 
 void GameKernel::setGrassBg(int col, int row) {
@@ -55,13 +51,13 @@ void GameKernel::grassY(int col, int row) { spreadAlong(*this, col, row, 0, 1); 
 
 namespace {
 
-// Index into kBlocks of the first block of alike pieces that holds the cell, or -1.
+// Index into kSquareBlocks of the first block of alike pieces that holds the cell, or -1.
 int squareAt(GameKernel& k, int col, int row) {
     const BaseBox* origin = k.boxes[col][row];
     if (!origin || !k.checkSame(col, row, origin->type, origin->kind)) return -1;
     for (int i = 0; i < 4; ++i) {
-        const int dx = kBlocks[i][0];
-        const int dy = kBlocks[i][1];
+        const int dx = kSquareBlocks[i][0];
+        const int dy = kSquareBlocks[i][1];
         if (k.checkSame(col + dx, row, origin->type, origin->kind) && k.checkSame(col, row + dy, origin->type, origin->kind) &&
             k.checkSame(col + dx, row + dy, origin->type, origin->kind)) {
             return i;
@@ -75,8 +71,8 @@ int squareAt(GameKernel& k, int col, int row) {
 bool GameKernel::matchSquareGrass(int col, int row, bool apply) {
     const int block = squareAt(*this, col, row);
     if (block < 0) return false;
-    const int dx = kBlocks[block][0];
-    const int dy = kBlocks[block][1];
+    const int dx = kSquareBlocks[block][0];
+    const int dy = kSquareBlocks[block][1];
     if (apply && (grassBg[col][row] || grassBg[col + dx][row] || grassBg[col][row + dy] || grassBg[col + dx][row + dy])) {
         grassS(col, row);
     }
@@ -87,8 +83,8 @@ void GameKernel::grassS(int col, int row) {
     setGrassBg(col, row);
     const int block = squareAt(*this, col, row);
     if (block < 0) return;
-    const int dx = kBlocks[block][0];
-    const int dy = kBlocks[block][1];
+    const int dx = kSquareBlocks[block][0];
+    const int dy = kSquareBlocks[block][1];
     setGrassBg(col + dx, row);
     setGrassBg(col, row + dy);
     setGrassBg(col + dx, row + dy);

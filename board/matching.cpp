@@ -80,10 +80,7 @@ bool GameKernel::matchSquare(int col, int row, bool mark) {
     BaseBox* origin = boxes[col][row];
     if (!origin || origin->type > kMaxMatchType || origin->moving) return false;
     Cells cells{*this};
-    // The four blocks holding the cell, in the order they are tried: below-left, below-right,
-    // above-left, above-right. dy is the row of the block's other half, dx its other column.
-    const int blocks[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& block : blocks) {
+    for (const auto& block : kSquareBlocks) {
         const int dx = block[0];
         const int dy = block[1];
         if (!cells.alike(col, row + dy, origin) || !cells.alike(col + dx, row, origin) ||
@@ -220,8 +217,7 @@ bool GameKernel::matchAutoSquare(int col, int row) {
     if (!origin) return false;
     Cells cells{*this};
     auto sameType = [&](int c, int r) { return cells.inside(c, r) && boxes[c][r] && boxes[c][r]->type == origin->type; };
-    const int blocks[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& block : blocks) {
+    for (const auto& block : kSquareBlocks) {
         const int dx = block[0];
         const int dy = block[1];
         if (!sameType(col, row + dy) || !sameType(col + dx, row) || !sameType(col + dx, row + dy)) continue;

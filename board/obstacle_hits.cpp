@@ -3,13 +3,13 @@
 // whole gift group and the removal of the links between linked blocks.
 #include <functional>
 
-#include "app/ParticalPool.h"
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
 #include "board/NutBox.h"
 #include "board/Obstacle.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/particle.h"
@@ -27,14 +27,6 @@ constexpr int kClosedJar = 2;
 constexpr float kBoxBurstDrop = 5.0f;    // the three-layer box burst sits this far below the centre
 constexpr float kJarShrinkSeconds = 0.1f;
 constexpr const char* kSpoonCopy = "sp_fly_boy";
-
-void addBurst(GameKernel& k, const char* file, const eng::Vec2& at) {
-    eng::ParticleSystem* burst = eng::ParticleSystem::create(file);
-    if (!burst || !k.boardNode) return;
-    burst->setPosition(at);
-    burst->setAutoRemoveOnFinish(true);
-    k.boardNode->addChild(burst, kZEffect);
-}
 
 // The charge sparkle of a popcorn or bottle hit below its last step.
 void addChargeSparkle(GameKernel& k, int col, int row) {
@@ -104,24 +96,16 @@ void hitCarrotOrMilk(GameKernel& k, Obstacle* source, int col, int row) {
         if (source->level == 1) k.setTarget(col, row, kTargetCarrot);
         return;
     }
-    k.runAction(eng::Sequence::create(eng::DelayTime::create(kMilkCreditDelay), eng::CallFunc::create([&k, col, row]() {
-                                          k.setTarget(col, row, kTargetMilk);
-                                          services::playSound("music/game_ob_hat_popup.mp3");
-                                      })));
-}
-
-void playFruitSoundGated(GameKernel& k) {
-    if (k.fruitSoundGate) return;
-    services::playSound("music/fruit2.mp3");
-    k.fruitSoundGate = true;
-    k.runAction(eng::Sequence::create(eng::DelayTime::create(kFruitSoundGateSeconds),
-                                      eng::CallFunc::create([&k]() { k.fruitSoundGate = false; })));
+    effects::after(&k, kMilkCreditDelay, [&k, col, row]() {
+        k.setTarget(col, row, kTargetMilk);
+        services::playSound("music/game_ob_hat_popup.mp3");
+    });
 }
 
 // Popcorn, bottles and sugar bottles: a charge step, or the charged state after the third.
 void hitCharger(GameKernel& k, Obstacle* charger, int col, int row) {
     if (charger->kind == Obstacle::kPopcorn) {
-        playFruitSoundGated(k);
+        effects::gatedSound(&k, k.fruitSoundGate, "music/fruit2.mp3", kFruitSoundGateSeconds);
     } else {
         services::playSound("music/Boost2.mp3");
     }
@@ -181,31 +165,17 @@ bool hitObstacle(GameKernel& k, Obstacle* o, int col, int row) {
     return true;
 }
 
-void jellyBurst(GameKernel& k, const eng::Vec2& at) {
-    ParticalPool* pool = ParticalPool::getInstance();
-    eng::ParticleSystem* burst = pool->getPartical();
-    if (!burst || !k.boardNode) return;
-    k.boardNode->addChild(burst, kZEffect);
-    burst->resetSystem();
-    burst->setPosition(at);
-    burst->setTexturePath("lizi/jelly111.png");
-    burst->runAction(eng::Sequence::create(eng::DelayTime::create(kJellyBurstSeconds), eng::CallFunc::create([pool, burst]() {
-                                               pool->recoverPartical(burst);
-                                               burst->removeFromParent();
-                                           })));
-}
-
 void hitBoxPiece(GameKernel& k, BaseBox* piece, int col, int row) {
     const eng::Vec2 at = k.getPoint(col, row);
     if (piece->kind == NutBox::kJelly) {
-        jellyBurst(k, at);
+        effects::pooledBurst(k.boardNode, kZEffect, at, "lizi/jelly111.png", kJellyBurstSeconds);
     } else if (piece->kind == NutBox::kEgg) {
         services::playSound("music/dan1.mp3");
     } else {
         services::playSound("music/daocao1.mp3");
-        if (piece->level == 3) addBurst(k, "lizi/aoliaobinggan.plist", at - eng::Vec2(0, kBoxBurstDrop));
-        if (piece->level == 2) addBurst(k, "lizi/binggan_naiyou_1.plist", at);
-        if (piece->level == 1) addBurst(k, "lizi/aoliaobinggan.plist", at);
+        if (piece->level == 3) effects::particle(k.boardNode, "lizi/aoliaobinggan.plist", kZEffect, at - eng::Vec2(0, kBoxBurstDrop));
+        if (piece->level == 2) effects::particle(k.boardNode, "lizi/binggan_naiyou_1.plist", kZEffect, at);
+        if (piece->level == 1) effects::particle(k.boardNode, "lizi/aoliaobinggan.plist", kZEffect, at);
     }
     const int old = piece->level;
     piece->level -= 1;

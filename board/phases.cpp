@@ -72,11 +72,7 @@ std::vector<Cell> draw(std::vector<Cell> cells) {
 }
 
 void playGatedSound(GameKernel& k, const char* file) {
-    if (k.fruitSoundGate) return;
-    services::playSound(file);
-    k.fruitSoundGate = true;
-    k.runAction(eng::Sequence::create(eng::DelayTime::create(kFruitSoundGateSeconds),
-                                      eng::CallFunc::create([&k]() { k.fruitSoundGate = false; })));
+    effects::gatedSound(&k, k.fruitSoundGate, file, kFruitSoundGateSeconds);
 }
 
 // A new piece flies from the obstacle's cell onto (c, r) and replaces the piece there, which goes
@@ -149,13 +145,8 @@ void fireJamBottle(GameKernel& k, Obstacle* bottle, const Cell& at) {
         eng::RefPtr<BaseBox> piece(k.boxes[to.col][to.row]);
         piece->setLocalZOrder(kZChosen);
         const eng::Vec2 splashAt = k.getPoint(at.col, at.row) + eng::Vec2(0, kJamRaise);
-        auto splash = eng::CallFunc::create([&k, splashAt]() {
-            eng::ParticleSystem* jam = eng::ParticleSystem::create("lizi/guojiang.plist");
-            if (!jam || !k.boardNode) return;
-            jam->setPosition(splashAt);
-            jam->setAutoRemoveOnFinish(true);
-            k.boardNode->addChild(jam, kZEffect);
-        });
+        auto splash = eng::CallFunc::create(
+            [&k, splashAt]() { effects::particle(k.boardNode, "lizi/guojiang.plist", kZEffect, splashAt); });
         auto landed = [&k, piece, to]() {
             piece->setLocalZOrder(kZPiece);
             if (k.floors[to.col][to.row]) return;
@@ -251,7 +242,7 @@ bool GameKernel::sprayPopcorn() {
         }
     }
     if (!fired) return false;
-    runAction(eng::Sequence::create(eng::DelayTime::create(kSprayRefillDelay), eng::CallFunc::create([this]() { fillBox(); })));
+    effects::after(this, kSprayRefillDelay, [this]() { fillBox(); });
     return true;
 }
 

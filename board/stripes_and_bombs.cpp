@@ -143,15 +143,6 @@ void wobbleJelly(GameKernel& k, int col, int row, const eng::Vec2& push, float s
                            eng::MoveTo::create(kJellySquashSeconds, k.getPoint(col, row)))));
 }
 
-// The copy of a fired stripe, counted for a stripe target.
-void creditStripe(GameKernel& k, int col, int row, int type, int special) {
-    BaseBox* copy = BaseBox::create(type, col, row);
-    if (!copy) return;
-    copy->setSpecial(special);
-    copy->setPosition(k.getPoint(col, row));
-    k.setTarget(col, row, kStripeTarget, copy);
-}
-
 // The beam's look: the skeleton clipped to the beam's length; clip and skeleton go together.
 void showBeam(GameKernel& k, const eng::Vec2& at, const eng::Vec2& from, const eng::Vec2& to, int type, bool across,
               const eng::Vec2& stencilScale) {
@@ -186,7 +177,7 @@ void beam(GameKernel& k, int col, int row, int type, bool show, bool across) {
     const int along = across ? col : row;
     const int length = across ? k.cols : k.rows;
     auto cell = [&](int i) { return across ? std::pair{i, row} : std::pair{col, i}; };
-    if (show) creditStripe(k, col, row, type, across ? kSpecialRow : kSpecialColumn);
+    if (show) effects::creditStripe(k, col, row, type, across ? kSpecialRow : kSpecialColumn);
     int ends[2] = {-kBeamBeyondEdge - 1, length + kBeamBeyondEdge};
     for (int side = 0; side < 2; ++side) {
         const int step = side == 0 ? -1 : 1;
@@ -240,13 +231,21 @@ void GameKernel::matchArea(int col, int row, int) {
     }
 }
 
+namespace {
+
+// An idle piece of types 1..9: a colour a fired colour bomb can take.
+bool idleColour(const GameKernel& k, int c, int r) {
+    const BaseBox* b = k.boxes[c][r];
+    return b && k.matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType;
+}
+
+}  // namespace
+
 int GameKernel::getBoxType() {
     std::vector<int> found;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (const BaseBox* b = boxes[c][r];
-                b && matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType)
-                found.push_back(b->type);
+            if (idleColour(*this, c, r)) found.push_back(boxes[c][r]->type);
     eng::log("existSet %d", static_cast<int>(found.size()));
     if (found.empty()) return -1;
     const int index = eng::Random::next() % static_cast<int>(found.size());
@@ -258,9 +257,7 @@ int GameKernel::getBoxType() {
 bool GameKernel::colourLeft() const {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (const BaseBox* b = boxes[c][r];
-                b && matchStatus[c][r] == kStatusIdle && b->type >= 1 && b->type <= kMaxMatchType)
-                return true;
+            if (idleColour(*this, c, r)) return true;
     return false;
 }
 

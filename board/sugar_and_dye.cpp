@@ -3,10 +3,10 @@
 // dye finishes the turn with its own tail.
 #include <string>
 
-#include "app/ParticalPool.h"
 #include "board/BaseBox.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/clipping_node.h"
@@ -30,17 +30,7 @@ const char* dyeMarker(int code) {
 }
 
 void dyeSparkle(GameKernel& k, const eng::Vec2& at, int picture) {
-    ParticalPool* pool = ParticalPool::getInstance();
-    eng::ParticleSystem* burst = pool->getPartical();
-    if (!burst) return;
-    k.boardNode->addChild(burst, kZDyeEffect);
-    burst->resetSystem();
-    burst->setPosition(at);
-    burst->setTexturePath("lizi/" + std::to_string(picture) + ".png");
-    burst->runAction(eng::Sequence::create(eng::DelayTime::create(kDyeEffectSeconds), eng::CallFunc::create([pool, burst]() {
-                                               pool->recoverPartical(burst);
-                                               burst->removeFromParent();
-                                           })));
+    effects::pooledBurst(k.boardNode, kZDyeEffect, at, "lizi/" + std::to_string(picture) + ".png", kDyeEffectSeconds);
 }
 
 void boxSplash(GameKernel& k, const eng::Vec2& at) {
@@ -100,11 +90,7 @@ void GameKernel::doSugarBg() {
             if (!sugarBg[c][r] || !piece || piece->sugarCoat || piece->special != 0 || piece->type > kColours) continue;
             piece->setSugar();
             coated = true;
-            if (eng::ParticleSystem* shine = eng::ParticleSystem::create("lizi/caihongt_diban.plist")) {
-                shine->setPosition(getPoint(c, r));
-                shine->setAutoRemoveOnFinish(true);
-                boardNode->addChild(shine, kZEffect);
-            }
+            effects::particle(boardNode, "lizi/caihongt_diban.plist", kZEffect, getPoint(c, r));
         }
     }
     if (coated) services::playSound("music/niba.mp3");
@@ -142,7 +128,7 @@ void GameKernel::doRanSe() {
     if (dyed) services::playSound("music/shuichao.mp3");
     canTouch = false;
     if (matchAll(false)) playClearSoundGated();
-    runAction(eng::Sequence::create(eng::DelayTime::create(kDyeTailSeconds), eng::CallFunc::create([this]() { dyeTail(); })));
+    effects::after(this, kDyeTailSeconds, [this]() { dyeTail(); });
 }
 
 void GameKernel::dyeTail() {

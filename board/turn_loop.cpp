@@ -56,8 +56,6 @@ void GameKernel::onBoardSettled() {
     doCombo();
     showGrade();
     showToolTip();
-    schedule([this](float dt) { showTip(dt); }, kHintTimerKey, kHintSeconds);
-    scheduleOnce([this](float dt) { updatedog(dt); }, kIdleSeconds, kIdleTimerKey);
-    canTouch = true;
+    handBoardBack();
     doCar();
 }

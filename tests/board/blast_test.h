@@ -56,11 +56,7 @@ protected:
         clock += frames / 60.0;
     }
 
-    static int played(const std::string& path) {
-        int n = 0;
-        for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) n += call.path == path;
-        return n;
-    }
+    static int played(const std::string& path) { return boardtest::soundsPlayed(path); }
 
     // Children of the board node and of the clip node: what effects leave behind.
     static std::pair<std::size_t, std::size_t> effectNodes(GameKernel* k) {
