@@ -245,8 +245,8 @@ void DailyLayer::grant() {
         default:
             break;
     }
-    wallet->SaveData();
-    if (kDailyCoins[ladderIndex] > 0) rewardpopup::queueCoins(kDailyCoins[ladderIndex] * m);
+    if (kDailyCoins[ladderIndex] > 0) rewardpopup::saveWalletAndQueueCoins(kDailyCoins[ladderIndex] * m);
+    else wallet->SaveData();
 }
 
 void DailyLayer::updateTime(float) {

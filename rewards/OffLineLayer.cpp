@@ -5,7 +5,6 @@
 #include "app/AudioUtils.h"
 #include "app/DataManager.h"
 #include "app/MyUtils.h"
-#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
@@ -107,8 +106,7 @@ void OffLineLayer::grant() {
     DataManager* data = DataManager::getInstance();
     data->setLoBo(1, kGiftCarrots);
     data->setLifeType(data->getMaxLife(), kGiftLifeKind);
-    PropSystem::getInstance()->SaveData();
-    rewardpopup::queueCoins(kGiftCoins);
+    rewardpopup::saveWalletAndQueueCoins(kGiftCoins);
     LevelScene::isHasRew = true;
 }
 

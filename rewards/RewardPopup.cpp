@@ -6,6 +6,7 @@
 #include "app/DataManager.h"
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
+#include "app/PropSystem.h"
 #include "engine/settings_store.h"
 #include "engine/ui_button.h"
 #include "engine/ui_layout_panel.h"
@@ -45,6 +46,11 @@ void queueCoins(int coins) {
     data->setMoney(data->getMoney() - waiting + coins);
     data->saveData();
     queue(hub::kCoinSlot, coins);
+}
+
+void saveWalletAndQueueCoins(int coins) {
+    PropSystem::getInstance()->syncData();
+    queueCoins(coins);
 }
 
 void cleanHubButton(int button) {

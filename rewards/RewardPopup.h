@@ -38,6 +38,9 @@ void keepClaim();
 // The hub's reward queue: sets a slot (not adds); coins also go into the saved player data.
 void queue(int slot, int amount);
 void queueCoins(int coins);
+// The live wallet's changes (as PropSystem::SaveData hands them over), then queueCoins, in one
+// write of the save file.
+void saveWalletAndQueueCoins(int coins);
 // The queue is filled: the hub's reward display shows it within 0.05 s.
 void handOver();
 

@@ -75,10 +75,9 @@ void TupLayer::buySuccess(int) {
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);
-    wallet->SaveData();
     LevelScene::updateRew[kOutTool1Slot] = 1;
     LevelScene::updateRew[kOutTool2Slot] = 1;
-    rewardpopup::queueCoins(kRewardCoins);
+    rewardpopup::saveWalletAndQueueCoins(kRewardCoins);
     LevelScene::isHasRew = true;
     rewardpopup::cleanHubButton(MainLayer::kLikeButton);
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
