@@ -354,7 +354,7 @@ void ChestOpenLayer::tapVideo() {
     }
     rewardpopup::showMessage(tipHolder, panel,
                              {levelpopup::centreX(panel), (videoButton ? videoButton->getPositionY() : 0) - kMessageBelow},
-                             kNotReadyText);
+                             SDKUtil::kVideoNotReadyText);
 }
 
 void ChestOpenLayer::videoResult(eng::Object*) {

@@ -171,7 +171,7 @@ void DailyLayer::tapFree() {
         sdk->playVideo(this, nullptr, kDailyRewardVideo);
         return;
     }
-    message(freeButton, ready ? kNotReadyText : kNotYetText);
+    message(freeButton, ready ? SDKUtil::kVideoNotReadyText : kNotYetText);
 }
 
 void DailyLayer::message(const eng::ui::Button* button, const char* text) {

@@ -10,7 +10,6 @@ namespace rewards {
 // Shared.
 inline constexpr int kZMessage = 2;              // the floating message's holder on a panel
 inline constexpr float kMessageBelow = 150.0f;   // points below the tapped button
-inline constexpr const char* kNotReadyText = "ADs is loading......";
 inline constexpr float kPopSeconds = 0.1f;       // a claimed button swells...
 inline constexpr float kPopScale = 1.3f;
 inline constexpr float kShrinkSeconds = 0.2f;    // ...then shrinks away

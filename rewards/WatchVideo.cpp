@@ -107,7 +107,7 @@ void WatchVideo::tapWatch() {
         return;
     }
     const eng::Vec2 at = watchButton ? watchButton->getPosition() : eng::Vec2{};
-    rewardpopup::showMessage(tipHolder, panel, {at.x, at.y - kMessageBelow}, none ? kNoMoreText : kNotReadyText);
+    rewardpopup::showMessage(tipHolder, panel, {at.x, at.y - kMessageBelow}, none ? kNoMoreText : SDKUtil::kVideoNotReadyText);
 }
 
 void WatchVideo::showTip(bool big) {
