@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 720.0f;
 constexpr const char* kLockBackground = "shop/bg.png";
 constexpr const char* kLockPicture = "pet/unlock.png";
 constexpr float kLockBackgroundScale = 2.0f;
@@ -191,7 +190,7 @@ void PetLayer::initUi() {
     onWidgetTap(dynamic_cast<eng::Widget*>(chest), [this] { showTip(kChestText, kChestTipZ); });
 
     const float w = winSize.width;
-    const float backgroundScale = w < kDesignWidth ? kDesignWidth / w : w / kDesignWidth;
+    const float backgroundScale = w < MyUtils::kDesignWidth ? MyUtils::kDesignWidth / w : w / MyUtils::kDesignWidth;
     for (const char* name : {"background1", "background2"})
         if (eng::Node* background = root->getChildByName(name)) background->setScale(backgroundScale);
     setIntimacy(0);

@@ -28,7 +28,6 @@ constexpr const char* kBackground = "shop/bg.png";
 constexpr const char* kSideStrip = "level/tiao11.png";
 constexpr const char* kHeartPicture = "level/aixin.png";
 constexpr const char* kEndName = "list_end";
-constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHalfHeight = 640.0f;
 constexpr float kBackgroundScale = 2.0f;
 constexpr float kEntrySeconds = 0.8f;      // the tapped entry holds the page this long
@@ -83,9 +82,9 @@ void TiLiLayer::initUI() {
     list->setItemModel(model);
     model->removeFromParent();  // the list keeps the model; only its copies show
     updataList();
-    if (w < kDesignWidth) {
-        const float k = w / kDesignWidth;
-        if (background) background->setScale(kDesignWidth / w);
+    if (w < MyUtils::kDesignWidth) {
+        const float k = w / MyUtils::kDesignWidth;
+        if (background) background->setScale(MyUtils::kDesignWidth / w);
         root->setPositionY(root->getPositionY() + (1 - k) * kDesignHalfHeight);
         const eng::Size size = list->getContentSize();
         list->setContentSize({size.width, size.height + (1 - k) * 2 * kDesignHalfHeight});
