@@ -14,8 +14,6 @@ inline constexpr float kPopSeconds = 0.1f;       // a claimed button swells...
 inline constexpr float kPopScale = 1.3f;
 inline constexpr float kShrinkSeconds = 0.2f;    // ...then shrinks away
 inline constexpr float kTickSeconds = 1.0f;      // countdowns
-inline constexpr int kSecondsPerHour = 3600;
-inline constexpr int kSecondsPerMinute = 60;
 inline constexpr int kSecondsPerDay = 86400;
 
 // Daily reward.

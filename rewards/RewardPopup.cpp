@@ -66,8 +66,8 @@ void handOver() {
 std::string clockText(int seconds) {
     if (seconds < 0) seconds = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / rewards::kSecondsPerHour,
-                  seconds % rewards::kSecondsPerHour / rewards::kSecondsPerMinute, seconds % rewards::kSecondsPerMinute);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / hub::kSecondsPerHour,
+                  seconds % hub::kSecondsPerHour / hub::kSecondsPerMinute, seconds % hub::kSecondsPerMinute);
     return text;
 }
 
