@@ -75,10 +75,10 @@ void TupLayer::buySuccess(int) {
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);
-    LevelScene::updateRew[kOutTool1Slot] = 1;
-    LevelScene::updateRew[kOutTool2Slot] = 1;
+    rewardpopup::queue(kOutTool1Slot, 1);
+    rewardpopup::queue(kOutTool2Slot, 1);
     rewardpopup::saveWalletAndQueueCoins(kRewardCoins);
-    LevelScene::isHasRew = true;
+    rewardpopup::handOver();
     rewardpopup::cleanHubButton(MainLayer::kLikeButton);
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
     close();
