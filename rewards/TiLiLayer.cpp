@@ -100,12 +100,7 @@ void TiLiLayer::updataList(int) {
         eng::Widget* entry = list->getItem(i);
         if (!entry) continue;
         if (auto* image = dynamic_cast<eng::ui::ImageView*>(entry)) image->loadTexture(kEntryPicture);
-        eng::ui::Button* use = entry->getChildByName<eng::ui::Button>("Button_1");
-        if (!use) continue;
-        use->addTouchEventListener([this, entry](eng::Widget* sender, eng::TouchEventType type) {
-            MyUtils::TouchCallBack(sender, type);
-            if (type == eng::TouchEventType::Ended) tapEntry(entry);
-        });
+        levelpopup::onTap(entry->getChildByName<eng::ui::Button>("Button_1"), [this, entry] { tapEntry(entry); });
     }
     // The free room of one entry after the last keeps it clear of the tab bar when scrolled down.
     eng::ui::Layout* end = eng::ui::Layout::create();
