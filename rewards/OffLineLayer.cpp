@@ -31,7 +31,6 @@ constexpr GiftIcon kGift[] = {{"pet/luobo.png", OffLineLayer::kGiftCarrots},
                               {"level/aixin.png", 1},
                               {"shop/jinbi2.png", OffLineLayer::kGiftCoins}};
 constexpr int kLastIcon = 2;  // its landing bounces the play button
-constexpr int kCoinSlot = 7;
 constexpr int kIconZOrder = 500;
 constexpr float kIconRise = 100.0f;  // above the window centre
 constexpr const char* kStars = "lizi/effectstar.plist";
