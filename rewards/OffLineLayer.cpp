@@ -71,15 +71,12 @@ void OffLineLayer::initUi() {
     }
     freeButton = panel->getChildByName<eng::ui::Button>("Button_free");
     closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
-    levelpopup::onTap(freeButton, BaseLayer::TouchCallBack, [] {
-        if (LevelScene::rewarding) return;
+    rewardpopup::onTap(freeButton, rewardpopup::Feedback::Squeeze, [] {
         SDKUtil* sdk = SDKUtil::getInstance();
         sdk->addUserEvent("bonus", "offline_ad_click");
         sdk->playVideo(nullptr, nullptr, kOfflineRewardVideo);
     });
-    levelpopup::onTap(closeButton, BaseLayer::TouchCallBack, [this] {
-        if (!LevelScene::rewarding) close();
-    });
+    rewardpopup::onTap(closeButton, rewardpopup::Feedback::Squeeze, [this] { close(); });
 }
 
 void OffLineLayer::videoResult(eng::Object*) {
