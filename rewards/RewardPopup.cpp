@@ -71,11 +71,6 @@ std::string clockText(int seconds) {
     return text;
 }
 
-void disable(std::initializer_list<eng::Widget*> widgets) {
-    for (eng::Widget* widget : widgets)
-        if (widget) widget->setTouchEnabled(false);
-}
-
 void setPicture(eng::Node* node, const std::string& picture) { levelpopup::setPicture(node, picture.c_str()); }
 
 }  // namespace rewardpopup

@@ -50,9 +50,6 @@ void cleanHubButton(int button);
 // "%02d:%02d:%02d" of a number of seconds (negative reads as 0).
 std::string clockText(int seconds);
 
-// Switches the touch of every non-null widget off.
-void disable(std::initializer_list<eng::Widget*> widgets);
-
 // Shows `picture` on a button (normal and pressed), a sprite or an image; others are left alone.
 void setPicture(eng::Node* node, const std::string& picture);
 
