@@ -59,6 +59,11 @@ void PropSystem::addOutTool2(int n) { addCount(outTool2, n); }
 void PropSystem::addOutTool3(int n) { addCount(outTool3, n); }
 
 void PropSystem::SaveData() {
+    syncData();
+    DataManager::getInstance()->saveData(true);
+}
+
+void PropSystem::syncData() {
     DataManager* data = DataManager::getInstance();
     if (coin != savedCoin) {
         data->setMoney(coin);
@@ -76,5 +81,4 @@ void PropSystem::SaveData() {
         data->setTool(static_cast<int>(index), tools[index].live);
         *tools[index].saved = tools[index].live;
     }
-    data->saveData(true);
 }

@@ -23,6 +23,9 @@ public:
     // Each count that differs from its saved copy goes to DataManager (coins through setMoney,
     // the others through setTool 0..5) and its copy is updated; then the file is saved, always.
     void SaveData();
+    // SaveData without the write, for a caller that changes more of the player data and saves it
+    // once itself.
+    void syncData();
 
     int32_t coin;
     int32_t tool1, tool2, tool3;  // -1: not yet unlocked

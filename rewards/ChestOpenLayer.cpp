@@ -352,9 +352,7 @@ void ChestOpenLayer::tapVideo() {
         sdk->playVideo(this, nullptr, kChestVideo);
         return;
     }
-    rewardpopup::showMessage(tipHolder, panel,
-                             {levelpopup::centreX(panel), (videoButton ? videoButton->getPositionY() : 0) - kMessageBelow},
-                             kNotReadyText);
+    levelpopup::showLoadingMessage(tipHolder, panel, levelpopup::centreX(panel), videoButton);
 }
 
 void ChestOpenLayer::videoResult(eng::Object*) {

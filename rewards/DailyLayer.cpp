@@ -171,7 +171,7 @@ void DailyLayer::tapFree() {
         sdk->playVideo(this, nullptr, kDailyRewardVideo);
         return;
     }
-    message(freeButton, ready ? kNotReadyText : kNotYetText);
+    message(freeButton, ready ? SDKUtil::kVideoNotReadyText : kNotYetText);
 }
 
 void DailyLayer::message(const eng::ui::Button* button, const char* text) {
@@ -245,8 +245,8 @@ void DailyLayer::grant() {
         default:
             break;
     }
-    wallet->SaveData();
-    if (kDailyCoins[ladderIndex] > 0) rewardpopup::queueCoins(kDailyCoins[ladderIndex] * m);
+    if (kDailyCoins[ladderIndex] > 0) rewardpopup::saveWalletAndQueueCoins(kDailyCoins[ladderIndex] * m);
+    else wallet->SaveData();
 }
 
 void DailyLayer::updateTime(float) {

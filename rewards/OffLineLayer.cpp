@@ -5,7 +5,6 @@
 #include "app/AudioUtils.h"
 #include "app/DataManager.h"
 #include "app/MyUtils.h"
-#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
@@ -32,7 +31,6 @@ constexpr GiftIcon kGift[] = {{"pet/luobo.png", OffLineLayer::kGiftCarrots},
                               {"level/aixin.png", 1},
                               {"shop/jinbi2.png", OffLineLayer::kGiftCoins}};
 constexpr int kLastIcon = 2;  // its landing bounces the play button
-constexpr int kCoinSlot = 7;
 constexpr int kIconZOrder = 500;
 constexpr float kIconRise = 100.0f;  // above the window centre
 constexpr const char* kStars = "lizi/effectstar.plist";
@@ -73,15 +71,12 @@ void OffLineLayer::initUi() {
     }
     freeButton = panel->getChildByName<eng::ui::Button>("Button_free");
     closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
-    levelpopup::onTap(freeButton, BaseLayer::TouchCallBack, [] {
-        if (LevelScene::rewarding) return;
+    rewardpopup::onTap(freeButton, rewardpopup::Feedback::Squeeze, [] {
         SDKUtil* sdk = SDKUtil::getInstance();
         sdk->addUserEvent("bonus", "offline_ad_click");
         sdk->playVideo(nullptr, nullptr, kOfflineRewardVideo);
     });
-    levelpopup::onTap(closeButton, BaseLayer::TouchCallBack, [this] {
-        if (!LevelScene::rewarding) close();
-    });
+    rewardpopup::onTap(closeButton, rewardpopup::Feedback::Squeeze, [this] { close(); });
 }
 
 void OffLineLayer::videoResult(eng::Object*) {
@@ -107,8 +102,7 @@ void OffLineLayer::grant() {
     DataManager* data = DataManager::getInstance();
     data->setLoBo(1, kGiftCarrots);
     data->setLifeType(data->getMaxLife(), kGiftLifeKind);
-    PropSystem::getInstance()->SaveData();
-    rewardpopup::queueCoins(kGiftCoins);
+    rewardpopup::saveWalletAndQueueCoins(kGiftCoins);
     LevelScene::isHasRew = true;
 }
 

@@ -1,6 +1,7 @@
 #include "rewards/PetGuide.h"
 
 #include "app/MyLabel.h"
+#include "app/MyUtils.h"
 #include "app/SettingsKeys.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr float kDesignWidth = 720.0f;
-constexpr float kHalfDesignWidth = 360.0f;
+constexpr float kHalfDesignWidth = MyUtils::kDesignWidth / 2;
 constexpr uint8_t kDim = 150;
 constexpr double kFadeSeconds = 0.2;
 constexpr int kGuideZ = 100;
@@ -49,8 +49,8 @@ namespace petguide {
 
 eng::Vec2 mapSpot(const eng::Vec2& design, const eng::Size& window) {
     const float w = window.width;
-    const float k = w / kDesignWidth;
-    if (w < kDesignWidth) return {w / 2 - k * (kHalfDesignWidth - design.x), design.y * k + window.height * (1 - k) / 2};
+    const float k = w / MyUtils::kDesignWidth;
+    if (w < MyUtils::kDesignWidth) return {w / 2 - k * (kHalfDesignWidth - design.x), design.y * k + window.height * (1 - k) / 2};
     return {design.x + (k - 1) * kHalfDesignWidth, design.y};
 }
 
@@ -62,7 +62,7 @@ void PetLayer::openPet(int step) {
     settings::set(settings::kPetGuide, true);
     const eng::Size win = eng::Director::instance().getVisibleSize();
     const float w = win.width;
-    const bool narrow = w < kDesignWidth;
+    const bool narrow = w < MyUtils::kDesignWidth;
 
     eng::Vec2 design;
     if (step == 0) {
@@ -86,7 +86,7 @@ void PetLayer::openPet(int step) {
         stencil->setScaleX(s.stencilScale.x);
         stencil->setScaleY(s.stencilScale.y);
     } else {
-        stencil->setScale(narrow ? w / kDesignWidth : 1.0f);
+        stencil->setScale(narrow ? w / MyUtils::kDesignWidth : 1.0f);
     }
 
     eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
@@ -100,7 +100,7 @@ void PetLayer::openPet(int step) {
     if (eng::Sprite* panel = eng::Sprite::create(kPanelPicture)) {
         panel->setName("grade_bg");
         panel->setPosition(w / 2, (s.panelAtTop ? win.height : win.height / 2) - s.panelDrop);
-        if (narrow) panel->setScale(w / kDesignWidth);
+        if (narrow) panel->setScale(w / MyUtils::kDesignWidth);
         dim->addChild(panel, kPartsZ);
         if (MyLabel* text = MyLabel::create(s.text)) {
             text->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);

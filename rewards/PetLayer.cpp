@@ -23,6 +23,7 @@
 #include "engine/ui_loading_bar.h"
 #include "engine/ui_text.h"
 #include "hub/HubConstants.h"
+#include "hub/HubEffects.h"
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 720.0f;
 constexpr const char* kLockBackground = "shop/bg.png";
 constexpr const char* kLockPicture = "pet/unlock.png";
 constexpr float kLockBackgroundScale = 2.0f;
@@ -62,7 +62,6 @@ constexpr float kLevelCoinScale = 0.5f;
 constexpr const char* kAmountFont = "fonts/shuzilbtn.fnt";
 constexpr const char* kCoinBurstSound = "music/fly_coin.mp3";
 constexpr const char* kVideoSound = "music/get_coin.mp3";
-constexpr const char* kSparkle = "lizi/xingxing02.plist";
 constexpr const char* kStars = "lizi/effectstar.plist";
 constexpr float kStarsScale = 1.5f;
 constexpr int kVideoCarrotZ = 100;
@@ -191,7 +190,7 @@ void PetLayer::initUi() {
     onWidgetTap(dynamic_cast<eng::Widget*>(chest), [this] { showTip(kChestText, kChestTipZ); });
 
     const float w = winSize.width;
-    const float backgroundScale = w < kDesignWidth ? kDesignWidth / w : w / kDesignWidth;
+    const float backgroundScale = w < MyUtils::kDesignWidth ? MyUtils::kDesignWidth / w : w / MyUtils::kDesignWidth;
     for (const char* name : {"background1", "background2"})
         if (eng::Node* background = root->getChildByName(name)) background->setScale(backgroundScale);
     setIntimacy(0);
@@ -384,7 +383,7 @@ void PetLayer::videoResult() {
     carrot->setPosition(carrotButton->getPosition());
     carrot->setScale(0);
     bg->addChild(carrot, kVideoCarrotZ);
-    addBurst(carrot, kSparkle, {carrot->getContentSize().width / 2, carrot->getContentSize().height / 2});
+    hub::sparkleAtCentre(carrot);
     carrot->runAction(eng::Sequence::create(
         eng::EaseBackOut::create(eng::ScaleTo::create(kVideoCarrotGrow, kVideoCarrotScale)),
         eng::DelayTime::create(kVideoCarrotHold), eng::EaseBackIn::create(eng::ScaleTo::create(kVideoCarrotShrink, 0.0f)),

@@ -10,13 +10,10 @@ namespace rewards {
 // Shared.
 inline constexpr int kZMessage = 2;              // the floating message's holder on a panel
 inline constexpr float kMessageBelow = 150.0f;   // points below the tapped button
-inline constexpr const char* kNotReadyText = "ADs is loading......";
 inline constexpr float kPopSeconds = 0.1f;       // a claimed button swells...
 inline constexpr float kPopScale = 1.3f;
 inline constexpr float kShrinkSeconds = 0.2f;    // ...then shrinks away
 inline constexpr float kTickSeconds = 1.0f;      // countdowns
-inline constexpr int kSecondsPerHour = 3600;
-inline constexpr int kSecondsPerMinute = 60;
 inline constexpr int kSecondsPerDay = 86400;
 
 // Daily reward.

@@ -6,6 +6,7 @@
 #include "app/DataManager.h"
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
+#include "app/PropSystem.h"
 #include "engine/settings_store.h"
 #include "engine/ui_button.h"
 #include "engine/ui_layout_panel.h"
@@ -47,6 +48,11 @@ void queueCoins(int coins) {
     queue(hub::kCoinSlot, coins);
 }
 
+void saveWalletAndQueueCoins(int coins) {
+    PropSystem::getInstance()->syncData();
+    queueCoins(coins);
+}
+
 void cleanHubButton(int button) {
     if (LevelScene* hub = LevelScene::myLevelScene)
         if (MainLayer* page = hub->getMapPage()) page->cleanBtn(button);
@@ -60,14 +66,9 @@ void handOver() {
 std::string clockText(int seconds) {
     if (seconds < 0) seconds = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / rewards::kSecondsPerHour,
-                  seconds % rewards::kSecondsPerHour / rewards::kSecondsPerMinute, seconds % rewards::kSecondsPerMinute);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / hub::kSecondsPerHour,
+                  seconds % hub::kSecondsPerHour / hub::kSecondsPerMinute, seconds % hub::kSecondsPerMinute);
     return text;
-}
-
-void disable(std::initializer_list<eng::Widget*> widgets) {
-    for (eng::Widget* widget : widgets)
-        if (widget) widget->setTouchEnabled(false);
 }
 
 void setPicture(eng::Node* node, const std::string& picture) { levelpopup::setPicture(node, picture.c_str()); }

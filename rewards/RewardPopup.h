@@ -38,6 +38,9 @@ void keepClaim();
 // The hub's reward queue: sets a slot (not adds); coins also go into the saved player data.
 void queue(int slot, int amount);
 void queueCoins(int coins);
+// The live wallet's changes (as PropSystem::SaveData hands them over), then queueCoins, in one
+// write of the save file.
+void saveWalletAndQueueCoins(int coins);
 // The queue is filled: the hub's reward display shows it within 0.05 s.
 void handOver();
 
@@ -46,9 +49,6 @@ void cleanHubButton(int button);
 
 // "%02d:%02d:%02d" of a number of seconds (negative reads as 0).
 std::string clockText(int seconds);
-
-// Switches the touch of every non-null widget off.
-void disable(std::initializer_list<eng::Widget*> widgets);
 
 // Shows `picture` on a button (normal and pressed), a sprite or an image; others are left alone.
 void setPicture(eng::Node* node, const std::string& picture);

@@ -158,7 +158,7 @@ void TaskLayer::shortcut(int i) {
             return;
         }
         const eng::Size size = panel->getContentSize();
-        rewardpopup::showMessage(tipHolder, panel, {size.width / 2, size.height / 2 + kTaskMessageRise}, kNotReadyText);
+        rewardpopup::showMessage(tipHolder, panel, {size.width / 2, size.height / 2 + kTaskMessageRise}, SDKUtil::kVideoNotReadyText);
         return;
     }
     LevelScene* hub = LevelScene::myLevelScene;

@@ -28,7 +28,6 @@ constexpr const char* kBackground = "shop/bg.png";
 constexpr const char* kSideStrip = "level/tiao11.png";
 constexpr const char* kHeartPicture = "level/aixin.png";
 constexpr const char* kEndName = "list_end";
-constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHalfHeight = 640.0f;
 constexpr float kBackgroundScale = 2.0f;
 constexpr float kEntrySeconds = 0.8f;      // the tapped entry holds the page this long
@@ -83,9 +82,9 @@ void TiLiLayer::initUI() {
     list->setItemModel(model);
     model->removeFromParent();  // the list keeps the model; only its copies show
     updataList();
-    if (w < kDesignWidth) {
-        const float k = w / kDesignWidth;
-        if (background) background->setScale(kDesignWidth / w);
+    if (w < MyUtils::kDesignWidth) {
+        const float k = w / MyUtils::kDesignWidth;
+        if (background) background->setScale(MyUtils::kDesignWidth / w);
         root->setPositionY(root->getPositionY() + (1 - k) * kDesignHalfHeight);
         const eng::Size size = list->getContentSize();
         list->setContentSize({size.width, size.height + (1 - k) * 2 * kDesignHalfHeight});
@@ -101,12 +100,7 @@ void TiLiLayer::updataList(int) {
         eng::Widget* entry = list->getItem(i);
         if (!entry) continue;
         if (auto* image = dynamic_cast<eng::ui::ImageView*>(entry)) image->loadTexture(kEntryPicture);
-        eng::ui::Button* use = entry->getChildByName<eng::ui::Button>("Button_1");
-        if (!use) continue;
-        use->addTouchEventListener([this, entry](eng::Widget* sender, eng::TouchEventType type) {
-            MyUtils::TouchCallBack(sender, type);
-            if (type == eng::TouchEventType::Ended) tapEntry(entry);
-        });
+        levelpopup::onTap(entry->getChildByName<eng::ui::Button>("Button_1"), [this, entry] { tapEntry(entry); });
     }
     // The free room of one entry after the last keeps it clear of the tab bar when scrolled down.
     eng::ui::Layout* end = eng::ui::Layout::create();

@@ -17,14 +17,6 @@ constexpr int kOpenFrom = 0, kOpenTo = 40;
 constexpr int kCloseFrom = 50, kCloseTo = 70;
 constexpr int kOutTool1Slot = 3;  // the reward queue's slot of pre-level booster 0
 constexpr int kOutTool2Slot = 4;
-constexpr int kCoinSlot = 7;
-
-// Acts when the touch ends and no reward or closing animation runs.
-void onTapWhenIdle(eng::ui::Button* button, std::function<void()> action) {
-    levelpopup::onTap(button, BaseLayer::TouchCallBack, [action = std::move(action)] {
-        if (!LevelScene::rewarding) action();
-    });
-}
 
 }  // namespace
 
@@ -52,11 +44,11 @@ void TupLayer::initUi() {
         return;
     }
     eng::ui::Button* closeButton = panel->getChildByName<eng::ui::Button>("Button_x");
-    onTapWhenIdle(closeButton, [this, closeButton] {
+    rewardpopup::onTap(closeButton, rewardpopup::Feedback::Squeeze, [this, closeButton] {
         closeButton->setTouchEnabled(false);
         close();
     });
-    onTapWhenIdle(panel->getChildByName<eng::ui::Button>("Button_ok"), [this] {
+    rewardpopup::onTap(panel->getChildByName<eng::ui::Button>("Button_ok"), rewardpopup::Feedback::Squeeze, [this] {
         LevelScene::rewarding = true;
         SDKUtil::getInstance()->gotoFB();
         if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(true);
@@ -75,11 +67,10 @@ void TupLayer::buySuccess(int) {
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);
-    wallet->SaveData();
-    LevelScene::updateRew[kOutTool1Slot] = 1;
-    LevelScene::updateRew[kOutTool2Slot] = 1;
-    rewardpopup::queueCoins(kRewardCoins);
-    LevelScene::isHasRew = true;
+    rewardpopup::queue(kOutTool1Slot, 1);
+    rewardpopup::queue(kOutTool2Slot, 1);
+    rewardpopup::saveWalletAndQueueCoins(kRewardCoins);
+    rewardpopup::handOver();
     rewardpopup::cleanHubButton(MainLayer::kLikeButton);
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
     close();

@@ -107,7 +107,7 @@ void WatchVideo::tapWatch() {
         return;
     }
     const eng::Vec2 at = watchButton ? watchButton->getPosition() : eng::Vec2{};
-    rewardpopup::showMessage(tipHolder, panel, {at.x, at.y - kMessageBelow}, none ? kNoMoreText : kNotReadyText);
+    rewardpopup::showMessage(tipHolder, panel, {at.x, at.y - kMessageBelow}, none ? kNoMoreText : SDKUtil::kVideoNotReadyText);
 }
 
 void WatchVideo::showTip(bool big) {
@@ -155,18 +155,20 @@ void WatchVideo::videoResult() {
 
 void WatchVideo::grant(int left) {
     PropSystem* wallet = PropSystem::getInstance();
+    const int coins = left == 0 ? kLastVideoCoins : kVideoCoins;
     if (left == kSmallBoxAt) {
         wallet->addOutTool1(1);
-        wallet->SaveData();
         rewardpopup::queue(3, 1);
+        rewardpopup::saveWalletAndQueueCoins(coins);
     } else if (left == 0) {
         LifeSystem::getInstance()->setTwoHour(kLastVideoUnlimitedSeconds);
         wallet->addOutTool2(1);
-        wallet->SaveData();
         rewardpopup::queue(4, 1);
         rewardpopup::queue(6, kLastVideoUnlimitedSeconds);
+        rewardpopup::saveWalletAndQueueCoins(coins);
+    } else {
+        rewardpopup::queueCoins(coins);
     }
-    rewardpopup::queueCoins(left == 0 ? kLastVideoCoins : kVideoCoins);
 }
 
 void WatchVideo::close() {
