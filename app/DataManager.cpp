@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/MyUtils.h"
 #include "app/SettingsKeys.h"
 #include "app/ResetDiscardedInstance.h"
 #include "engine/director.h"
@@ -28,13 +29,6 @@ static_assert(kLongestFixedSaveBytes +
                       kLongestEscapedByte * (DataManager::kMaxLifeCaseLives + DataManager::kMaxHatListLength) <
                   eng::JsonLimits::kDefaultMaxBytes / 2,
               "every save the game writes must load with room to spare");
-
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
-}
 
 bool isDigitValue(int v) { return v >= 0 && v <= kMaxDigit; }
 
@@ -315,9 +309,9 @@ void DataManager::setBoxChest(int kind, int value) {
     }
 }
 
-void DataManager::setLoBo(int a, int b) { lobo = a < 1 ? 0 : saturatingAdd(lobo, b); }
+void DataManager::setLoBo(int a, int b) { lobo = a < 1 ? 0 : MyUtils::saturatingAdd(lobo, b); }
 
-void DataManager::setMaxIntimacy(int n) { intimacy = saturatingAdd(intimacy, n); }
+void DataManager::setMaxIntimacy(int n) { intimacy = MyUtils::saturatingAdd(intimacy, n); }
 
 void DataManager::setLifeType(int i, int kind) {
     if (!isDigitValue(kind)) {

@@ -70,6 +70,10 @@ std::vector<std::string> MyUtils::split(std::string_view text, std::string_view 
     return pieces;
 }
 
+int32_t MyUtils::saturatingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
+}
+
 int MyUtils::toNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

@@ -1,5 +1,6 @@
 // Helpers that many screens share: the press feedback of buttons, the entrance and exit actions
-// of popups, the squash-and-vanish of floating banners, a text splitter, and the parsers of the
+// of popups, the squash-and-vanish of floating banners, a text splitter, a saturating sum, and the
+// parsers of the
 // level properties "condition" (targets), "show" (spawn weights) and "star" (score thresholds).
 // Every member is static.
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +54,8 @@ public:
     static int getStar(const char* text, int* out);
     // The number at the start of `text`, read as described above.
     static int toNumber(std::string_view text);
+    // a + b, stopped at the ends of the int32 range instead of overflowing.
+    static int32_t saturatingAdd(int32_t a, int32_t b);
 
     // Press feedback of buttons that grow and shrink. Usable as a widget's touch callback.
     static void TouchCallBack(eng::Node* button, eng::TouchEventType type);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/DataManager.h"
+#include "app/MyUtils.h"
 #include "app/ResetDiscardedInstance.h"
 #include "engine/director.h"
 
@@ -17,14 +18,7 @@ void addCount(int32_t& count, int n) {
         count = n;
         return;
     }
-    const int64_t sum = static_cast<int64_t>(count) + n;
-    if (sum > std::numeric_limits<int32_t>::max()) {
-        count = std::numeric_limits<int32_t>::max();
-    } else if (sum < std::numeric_limits<int32_t>::min()) {
-        count = std::numeric_limits<int32_t>::min();
-    } else {
-        count = static_cast<int32_t>(sum);
-    }
+    count = MyUtils::saturatingAdd(count, n);
 }
 
 }  // namespace

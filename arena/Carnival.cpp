@@ -95,6 +95,7 @@ constexpr const char* kItemName = "reward_";
 
 eng::ui::Text* childText(eng::Node* node) { return node ? node->getChildByName<eng::ui::Text>("Text_1") : nullptr; }
 
+// Adds one kind of the prize to the wallet; the caller saves once for the whole prize.
 void grant(int kind, int count) {
     PropSystem* wallet = PropSystem::getInstance();
     switch (kind) {
@@ -107,7 +108,6 @@ void grant(int kind, int count) {
         case 6: wallet->addOutTool2(count); break;
         default: wallet->addOutTool3(count); break;
     }
-    wallet->SaveData();
 }
 
 void toHub() {
@@ -386,6 +386,7 @@ void Carnival::revealPrize() {
             })));
         ++n;
     }
+    if (last >= 0) PropSystem::getInstance()->SaveData();
     // The prize is in the save file: from here on it is no longer pending.
     settings::set(carnival::kPrizePending, 0);
     eng::SettingsStore::instance().flush();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/log.h"
@@ -60,6 +61,10 @@ RewardRecord readRewardRecord(const std::string& name, const std::string& path) 
     return record;
 }
 
-RewardRecord milestonePrize(int index) { return readRewardRecord("hard_" + std::to_string(index + 1)); }
+RewardRecord milestonePrize(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, kRecordFormat, index + 1);
+    return readRewardRecord(name);
+}
 
 }  // namespace carnival

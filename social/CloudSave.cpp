@@ -1,6 +1,7 @@
 #include "social/CloudSave.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -60,9 +61,14 @@ void mergeIntimacy(DataManager* data, std::optional<int32_t> cloud) {
     }
 }
 
+// The wallet's tool counts in the order of their slots: the three in-level tools, then the three
+// pre-level boosters.
+std::array<int32_t*, 6> toolCounts(PropSystem* props) {
+    return {&props->tool1, &props->tool2, &props->tool3, &props->outTool1, &props->outTool2, &props->outTool3};
+}
+
 void applyUnlocks(int maxLevel, PropSystem* props) {
-    int32_t* counts[] = {&props->tool1,    &props->tool2,    &props->tool3,
-                         &props->outTool1, &props->outTool2, &props->outTool3};
+    const std::array<int32_t*, 6> counts = toolCounts(props);
     for (const Unlock& row : kUnlockTable) {
         if (maxLevel < row.level) continue;
         eng::SettingsStore::instance().setBool(row.setting, true);
@@ -88,8 +94,7 @@ bool merge(const char* text) {
 
     takeLarger(props->coin, readInt(root, "money"));
 
-    int32_t* counts[] = {&props->tool1,    &props->tool2,    &props->tool3,
-                         &props->outTool1, &props->outTool2, &props->outTool3};
+    const std::array<int32_t*, 6> counts = toolCounts(props);
     const char* countKeys[] = {"tool1", "tool2", "tool3", "outtool1", "outtool2", "outtool3"};
     for (std::size_t i = 0; i < std::size(counts); ++i)
         if (std::optional<int32_t> v = readInt(root, countKeys[i])) *counts[i] = *v;

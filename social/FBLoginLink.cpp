@@ -41,11 +41,6 @@ constexpr int kCoinLabelOutlineWidth = 3;
 constexpr int kCoinLabelZOrder = 25;
 constexpr const char* kCoinLabelName = "x200";
 
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
 eng::Vec2 windowCentre() {
     eng::Size visible = eng::Director::instance().getVisibleSize();
     return {visible.width / 2, visible.height / 2};
@@ -155,6 +150,6 @@ void FBLoginLink::reward() {
     }
 
     PropSystem* props = PropSystem::getInstance();
-    props->coin = saturatingAdd(DataManager::getInstance()->getMoney(), kFirstLoginCoins);
+    props->coin = MyUtils::saturatingAdd(DataManager::getInstance()->getMoney(), kFirstLoginCoins);
     props->SaveData();
 }

@@ -1,11 +1,10 @@
 #include "engine/particle.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "engine/action.h"
-#include "engine/director.h"
+#include "engine/file_cache.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/plist.h"
@@ -59,15 +58,10 @@ std::optional<ParticleSettings> readSettings(const std::string& plistPath, float
     return s;
 }
 
-// Settings files read so far, by full path, until the next director reset: a burst created again
-// (the board makes hundreds in a big combination) neither reads nor parses its file. Files that
-// cannot be read or hold no settings are not kept, so they are tried (and logged) on every create.
-std::map<std::string, ParticleSettings>& settingsByFile() {
-    static auto* files = [] {
-        auto* map = new std::map<std::string, ParticleSettings>();
-        Director::instance().addResetHook([map] { map->clear(); });
-        return map;
-    }();
+// Settings files read so far: a burst created again (the board makes hundreds in a big
+// combination) neither reads nor parses its file.
+FileCache<ParticleSettings>& settingsByFile() {
+    static auto* files = new FileCache<ParticleSettings>();
     return *files;
 }
 
@@ -75,15 +69,10 @@ std::map<std::string, ParticleSettings>& settingsByFile() {
 
 bool ParticleSystem::init(const std::string& plistPath) {
     if (!Node::init()) return false;
-    auto& files = settingsByFile();
-    const std::string full = FileUtils::fullPathForFilename(plistPath);
-    auto it = files.find(full);
-    if (it == files.end()) {
-        std::optional<ParticleSettings> read = readSettings(plistPath, kDefaultLife, kDefaultTotalParticles);
-        if (!read) return false;
-        it = files.emplace(full, std::move(*read)).first;
-    }
-    const ParticleSettings& s = it->second;
+    const ParticleSettings* kept = settingsByFile().get(
+        plistPath, [](const std::string& file) { return readSettings(file, kDefaultLife, kDefaultTotalParticles); });
+    if (!kept) return false;
+    const ParticleSettings& s = *kept;
     sourceFile_ = plistPath;
     duration_ = s.duration;
     life_ = s.life;

@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
-#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/director.h"
+#include "engine/file_cache.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/particle.h"
@@ -391,32 +390,22 @@ Parsed build(const json& doc, const std::string& source, bool wantRoot, bool wan
     return out;
 }
 
-// Layout files parsed so far, by full path, until the next director reset: a popup opened again
-// builds its tree from the parsed text without reading or parsing the file. Files that cannot be
-// read or parsed are not kept, so they are tried (and logged) again on every load.
-std::map<std::string, std::shared_ptr<const json>>& parsedFiles() {
-    static auto* files = [] {
-        auto* map = new std::map<std::string, std::shared_ptr<const json>>();
-        Director::instance().addResetHook([map] { map->clear(); });
-        return map;
-    }();
+// Layout files parsed so far: a popup opened again builds its tree from the parsed text without
+// reading or parsing the file.
+FileCache<json>& parsedFiles() {
+    static auto* files = new FileCache<json>();
     return *files;
 }
 
-std::shared_ptr<const json> parsedFile(const std::string& path) {
-    auto& files = parsedFiles();
-    const std::string full = FileUtils::fullPathForFilename(path);
-    if (auto it = files.find(full); it != files.end()) return it->second;
-    std::optional<std::string> text = FileUtils::getStringFromFile(path);
-    if (!text) {
-        log("Layout: cannot read %s", path.c_str());
-        return nullptr;
-    }
-    std::optional<json> doc = parseLayoutJson(*text, path);
-    if (!doc) return nullptr;
-    auto kept = std::make_shared<const json>(std::move(*doc));
-    files.emplace(full, kept);
-    return kept;
+const json* parsedFile(const std::string& path) {
+    return parsedFiles().get(path, [](const std::string& file) -> std::optional<json> {
+        std::optional<std::string> text = FileUtils::getStringFromFile(file);
+        if (!text) {
+            log("Layout: cannot read %s", file.c_str());
+            return std::nullopt;
+        }
+        return parseLayoutJson(*text, file);
+    });
 }
 
 LoadedLayout runTimeline(const Parsed& p) {
@@ -436,18 +425,18 @@ LoadedLayout LayoutLoader::loadFromText(const std::string& text, const std::stri
 }
 
 LoadedLayout LayoutLoader::load(const std::string& path) {
-    std::shared_ptr<const json> doc = parsedFile(path);
+    const json* doc = parsedFile(path);
     if (!doc) return {};
     return runTimeline(build(*doc, path, true, true));
 }
 
 Node* LayoutLoader::createNode(const std::string& path) {
-    std::shared_ptr<const json> doc = parsedFile(path);
+    const json* doc = parsedFile(path);
     return doc ? build(*doc, path, true, false).root : nullptr;
 }
 
 Timeline* LayoutLoader::createTimeline(const std::string& path) {
-    std::shared_ptr<const json> doc = parsedFile(path);
+    const json* doc = parsedFile(path);
     return doc ? build(*doc, path, false, true).timeline : nullptr;
 }
 

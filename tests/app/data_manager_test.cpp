@@ -23,12 +23,7 @@ protected:
         std::ofstream(pathOf(name), std::ios::binary) << text;
     }
 
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(pathOf(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string readFile(const std::string& name) const { return writableFileText(name); }
 
     bool exists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
 

@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,12 +52,6 @@ protected:
         std::size_t n = 0;
         for (const eng::Node* child : node->getChildren()) n += std::string(child->kindName()) == "Layout";
         return n;
-    }
-    std::string fileText(const std::string& name) const {
-        std::ifstream in(writableDir() / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     int posts = 0;
@@ -240,7 +232,7 @@ TEST_F(SdkUtilTest, TheDailyVideoCountGrowsToEightFromLevelTwentySix) {
         const bool counted = c.after != c.watched;
         EXPECT_EQ(data->getsaveDate().empty(), !counted);
         if (counted) {
-            EXPECT_EQ(fileText("data.dat"), data->getsaveDate());
+            EXPECT_EQ(writableFileText("data.dat"), data->getsaveDate());
             EXPECT_NE(data->getsaveDate().find("\"watchvideo\":" + std::to_string(c.after)), std::string::npos);
         }
         eng::NotificationCenter::instance().removeAll(listener.get());
@@ -437,7 +429,7 @@ TEST_F(SdkUtilTest, TheCloudUploadCarriesExactlyTheTextJustSaved) {
     data->setMoney(1234);
     data->setLifeType(0, 2);
     sdk()->firebaseSaveDate();
-    const std::string saved = fileText("data.dat");
+    const std::string saved = writableFileText("data.dat");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved, data->getsaveDate());
     EXPECT_NE(saved.find("\"money\":1234"), std::string::npos);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/LoadingScene.h"
@@ -18,7 +17,7 @@ class ShellTest : public StandInTest {
 protected:
     void TearDown() override {
         // The preload thread outlives nothing it touches, but it must not run into the next test.
-        while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
+        LoadingScene::waitForPreloads();
         StandInTest::TearDown();
     }
 

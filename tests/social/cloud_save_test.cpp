@@ -3,7 +3,6 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/DataManager.h"
@@ -28,13 +27,6 @@ constexpr const char* kNew = "{}";
 class CloudSaveTest : public test::EngineTest {
 protected:
     std::string pathOf(const std::string& name) const { return (writableDir() / name).string(); }
-
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(pathOf(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     // A run started on a device whose save file holds `save`.
     void startWith(const std::string& save) {
@@ -166,14 +158,14 @@ TEST_F(CloudSaveTest, MergeTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startWith(c.local);
-        const std::string before = readFile("data.dat");
+        const std::string before = writableFileText("data.dat");
         EXPECT_EQ(cloudsave::merge(c.cloud.c_str()), c.merged);
         expectSaved(c.expected);
         EXPECT_EQ(unlockedRows(), c.unlocked);
         if (c.merged) {
-            EXPECT_EQ(readFile("data.dat"), DataManager::getInstance()->buildSaveText()) << "saved";
+            EXPECT_EQ(writableFileText("data.dat"), DataManager::getInstance()->buildSaveText()) << "saved";
         } else {
-            EXPECT_EQ(readFile("data.dat"), before) << "nothing saved";
+            EXPECT_EQ(writableFileText("data.dat"), before) << "nothing saved";
         }
     }
 }

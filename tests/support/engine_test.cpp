@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/file_utils.h"
 #include "engine/random.h"
 
@@ -73,6 +76,13 @@ void EngineTest::drag(const eng::Vec2& from, const eng::Vec2& to, int steps) {
 }
 
 void EngineTest::pressBack() { director().getEventDispatcher().keyReleased(eng::kKeyBack); }
+
+std::string EngineTest::writableFileText(const std::string& name) const {
+    std::ifstream in(writableDir_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string EngineTest::fixturePath(const std::string& relative) {
     return std::string(TILECORE_SOURCE_DIR) + "/tests/fixtures/" + relative;

@@ -46,6 +46,9 @@ protected:
     void pressBack();
 
     const std::filesystem::path& writableDir() const { return writableDir_; }
+    // The bytes of a file in the writable folder, as a killed process would leave them; empty
+    // when there is no such file.
+    std::string writableFileText(const std::string& name) const;
     // Path of a file under the repository's tests/fixtures folder.
     static std::string fixturePath(const std::string& relative);
 
