@@ -33,6 +33,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelDisplay.h"
 #include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
 #include "levelplay/LifeLayer.h"
@@ -130,25 +131,7 @@ void PlayLayer::onExit() {
     BaseLayer::onExit();
 }
 
-std::string PlayLayer::targetPicture(int code) {
-    const int d = code % 10;
-    if (code >= 10 && code <= 19) return format("box/box%d.png", d);
-    if (code >= 20 && code <= 29) return "box/box101.png";
-    if (code >= 30 && code <= 39) return format("box/floor_%d1.png", d);
-    if (code == 41) return "box/obstacle_10.png";
-    if (code >= 40 && code <= 49) return format("box/obstacle_%d1.png", d);
-    if (code >= 50 && code <= 59) return format("box/task_%d0_mubiao.png", d);
-    if (code == 61) return "box/kala.png";
-    if (code >= 60 && code <= 69) return "box/milk_ball.png";
-    if (code == 70) return "box/sugar_target.png";
-    if (code == 81) return "box/popcorn.png";
-    if (code == 82) return "box/tiao.png";
-    if (code == 83) return "box/bigobs_0.png";
-    if (code == 84) return "box/jelly_1.png";
-    if (code == 88) return "box/grass_bg.png";
-    if (code >= 90 && code <= 99) return format("box/cookie%d.png", d);
-    return "";
-}
+std::string PlayLayer::targetPicture(int code) { return targetIconPicture(code); }
 
 void PlayLayer::initUi() {
     eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
