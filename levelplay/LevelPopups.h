@@ -101,6 +101,11 @@ std::string rankTitle(int level);
 // as decimal numbers joined by commas and loaded into LevelScene::maxstage.
 void renewStageList();
 
+// The wallet's pre-level booster counts, by OutToolSlot.
+void readBoosterCounts(int (&counts)[3]);
+// The "Lv.N" label of a locked booster slot (N its unlock level), named "label_level", on `base`.
+void addLockLabel(eng::Node* base, int slot);
+
 // Shows `picture` on an image, a sprite or a button (both of its states); other nodes and null
 // are left alone.
 void setPicture(eng::Node* node, const char* picture);

@@ -67,16 +67,6 @@ constexpr float kTargetPopScale = 1.3f;
 constexpr float kTargetRestScale = 1.2f;
 constexpr float kTargetFirstDelay = 0.2f, kTargetNextDelay = 0.1f, kTargetStepSeconds = 0.1f;
 
-constexpr const char* kSlotBases[PlayLayer::kSlots] = {"diban_1", "diban_2", "diban_3"};
-constexpr const char* kSlotButtons[PlayLayer::kSlots] = {"Button_tool1", "Button_tool2", "Button_tool3"};
-constexpr const char* kSlotMarks[PlayLayer::kSlots] = {"lan_1", "lan_2", "lan_3"};
-constexpr const char* kSlotCounts[PlayLayer::kSlots] = {"Text_1_1", "Text_1_0", "Text_1"};
-constexpr const char* kLockedPicture = "play/suo.png";
-constexpr const char* kPlusPicture = "main/btn/add.png";
-constexpr const char* kTickPicture = "play/gouqi.png";
-constexpr const char* kChosenBase = "play/tool_bg2.png";
-constexpr const char* kPlainBase = "play/tool_bg1.png";
-constexpr const char* kLockLabelName = "label_level";
 constexpr const char* kTipNode = "grade_node";
 constexpr const char* kTipClip = "grade_clip";
 constexpr const char* kTipRing = "grade_cicle";
@@ -192,12 +182,7 @@ void PlayLayer::initUi() {
     initTool();
 }
 
-void PlayLayer::readCounts() {
-    PropSystem* wallet = PropSystem::getInstance();
-    boosterCount[0] = wallet->outTool1;
-    boosterCount[1] = wallet->outTool2;
-    boosterCount[2] = wallet->outTool3;
-}
+void PlayLayer::readCounts() { levelpopup::readBoosterCounts(boosterCount); }
 
 void PlayLayer::initTool() {
     std::fill(std::begin(boosterChosen), std::end(boosterChosen), false);
@@ -214,21 +199,14 @@ void PlayLayer::initTool() {
     for (int i = 0; i < kSlots; ++i) {
         if (boosterCount[i] == 0 && plusMark[i]) plusMark[i]->setVisible(true);
         if (!settings::get(kOutToolGrade[i])) {
-            levelpopup::setPicture(slotBase[i], kLockedPicture);
+            levelpopup::setPicture(slotBase[i], kLockedSlotPicture);
             for (eng::Node* n : {static_cast<eng::Node*>(boosterButton[i]), plusMark[i], static_cast<eng::Node*>(countText[i])})
                 if (n) n->setVisible(false);
-            if (slotBase[i]) {
-                eng::Label* lock = eng::Label::createWithTTF("Lv." + std::to_string(kBoosterUnlockLevels[i]), kFont,
-                                                             kLockFontSize);
-                lock->enableOutline(kLockOutline, kLockOutlineWidth);
-                lock->setName(kLockLabelName);
-                lock->setPosition(slotBase[i]->getContentSize().width / 2, kLockLabelY);
-                slotBase[i]->addChild(lock, 0);
-            }
+            levelpopup::addLockLabel(slotBase[i], i);
         }
         if (boosterCount[i] == 0) {
             if (countText[i]) countText[i]->setVisible(false);
-            levelpopup::setPicture(plusMark[i], kPlusPicture);
+            levelpopup::setPicture(plusMark[i], kEmptySlotPicture);
         } else if (countText[i] && boosterCount[i] >= 100) {
             countText[i]->setScaleX(kCountScaleHundreds);
         } else if (countText[i] && boosterCount[i] >= 10) {
@@ -309,9 +287,9 @@ void PlayLayer::showChosen(int slot, bool on) {
     if (countText[slot]) countText[slot]->setVisible(!on);
     if (plusMark[slot]) {
         plusMark[slot]->setVisible(on);
-        if (on) levelpopup::setPicture(plusMark[slot], kTickPicture);
+        if (on) levelpopup::setPicture(plusMark[slot], kChosenSlotPicture);
     }
-    levelpopup::setPicture(slotBase[slot], on ? kChosenBase : kPlainBase);
+    levelpopup::setPicture(slotBase[slot], on ? kChosenSlotBase : kPlainSlotBase);
 }
 
 void PlayLayer::openShop(int slot, bool fromButton) {
@@ -380,7 +358,7 @@ void PlayLayer::unlockTool(int slot) {
     booster->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 1.45f), eng::ScaleTo::create(0.1f, 1.25f), eng::DelayTime::create(kBoosterHoldSeconds),
         eng::CallFunc::create([this, slot, button, picture, amount] {
-            levelpopup::setPicture(slotBase[slot], kPlainBase);
+            levelpopup::setPicture(slotBase[slot], kPlainSlotBase);
             if (button) {
                 button->setVisible(true);
                 button->setTouchEnabled(true);
