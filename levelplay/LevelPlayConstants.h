@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/SettingsKeys.h"
 #include "engine/geometry.h"
@@ -505,6 +507,8 @@ inline constexpr float kGradePictureMaxHeight = 200.0f;
 inline constexpr float kGradePanelBelowTop = 300.0f;
 inline constexpr float kGradePanelDx = -10.0f;
 inline constexpr float kGradeTextDrop = 20.0f;
+inline const std::vector<std::string> kHandFrames{"ani/hand/hand001.png", "ani/hand/hand002.png",
+                                                 "ani/hand/hand003.png"};  // the tapping hand
 inline constexpr float kGradeHandFrameSeconds = 0.1f;
 inline constexpr float kGradeHandWait = 0.2f;
 inline constexpr float kGradeHandSwipe = 70.0f;

@@ -71,7 +71,6 @@ constexpr const char* kTipNode = "grade_node";
 constexpr const char* kTipClip = "grade_clip";
 constexpr const char* kTipRing = "grade_cicle";
 constexpr const char* kTipHand = "grade_hand";
-const std::vector<std::string> kHandFrames{"ani/hand/hand001.png", "ani/hand/hand002.png", "ani/hand/hand003.png"};
 constexpr int kZBoosterDim = 1200, kZBoosterShow = 1221;
 constexpr float kBoosterDimSeconds = 1.6f, kBoosterFadeSeconds = 0.2f, kBoosterHoldSeconds = 1.5f;
 const eng::Color4B kUnlockCountOutline{31, 76, 192, 255};
@@ -87,6 +86,17 @@ std::string format(const char* pattern, int value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
+}
+
+// The tip's tapping hand, named so that the next slot tap takes it away.
+void addTapHand(eng::Node* parent, const eng::Vec2& at, int z) {
+    eng::Sprite* hand = eng::Sprite::create(kHandFrames[0]);
+    if (!hand) return;
+    hand->setName(kTipHand);
+    hand->setPosition(at);
+    parent->addChild(hand, z);
+    if (eng::Animate* frames = eng::Animate::create(kHandFrames, kGradeHandFrameSeconds, true))
+        hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kGradeHandWait), frames)));
 }
 
 void startLevel() {
@@ -440,13 +450,7 @@ void PlayLayer::gradeTip(int slot) {
     } else {
         tipReady = true;
     }
-    if (eng::Sprite* hand = eng::Sprite::create(kHandFrames[0])) {
-        hand->setName(kTipHand);
-        hand->setPosition(slotBase[slot]->getPositionX() + 30, slotBase[slot]->getPositionY() - 30);
-        panel->addChild(hand, kZTipHand);
-        if (eng::Animate* frames = eng::Animate::create(kHandFrames, 0.1, true))
-            hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(0.2f), frames)));
-    }
+    addTapHand(panel, {slotBase[slot]->getPositionX() + 30, slotBase[slot]->getPositionY() - 30}, kZTipHand);
 }
 
 void PlayLayer::gradeTip2() {
@@ -465,13 +469,7 @@ void PlayLayer::gradeTip2() {
     }
     if (!playButton) return;
     playButton->setLocalZOrder(kZTipDim + 1);
-    if (eng::Sprite* hand = eng::Sprite::create(kHandFrames[0])) {
-        hand->setName(kTipHand);
-        hand->setPosition(260, 30);
-        playButton->addChild(hand, 120);
-        if (eng::Animate* frames = eng::Animate::create(kHandFrames, 0.1, true))
-            hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(0.2f), frames)));
-    }
+    addTapHand(playButton, {260, 30}, 120);
 }
 
 std::string PlayLayer::levelFile() const {
