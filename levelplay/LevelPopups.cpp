@@ -189,6 +189,12 @@ int drawBonusCoins() {
 
 int drawBonusTool() { return 4 - static_cast<int>(std::floor(std::sqrt(static_cast<double>(std::rand() % 15 + 1)))); }
 
+std::string numbered(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
 std::string levelTitle(int level) {
     char text[32];
     std::snprintf(text, sizeof text, "Level  %d", level);

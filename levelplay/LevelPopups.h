@@ -93,6 +93,9 @@ void coinBurst(eng::Node* parent, const eng::Vec2& at, std::function<void()> don
 int drawBonusCoins();
 int drawBonusTool();
 
+// `pattern` (a printf pattern of one %d) filled with `value`: a picture path, an event name.
+std::string numbered(const char* pattern, int value);
+
 // "Level  %d" and "Rank  %d" (two spaces).
 std::string levelTitle(int level);
 std::string rankTitle(int level);

@@ -1,7 +1,6 @@
 #include "levelplay/PlayLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "app/AudioUtils.h"
@@ -82,12 +81,6 @@ bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
 bool arena() { return GameScene::g_sceneType == 1; }
 bool champion() { return settings::get(settings::kIsRankModel); }
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 // The tip's tapping hand, named so that the next slot tap takes it away.
 void addTapHand(eng::Node* parent, const eng::Vec2& at, int z) {
     eng::Sprite* hand = eng::Sprite::create(kHandFrames[0]);
@@ -96,7 +89,8 @@ void addTapHand(eng::Node* parent, const eng::Vec2& at, int z) {
     hand->setPosition(at);
     parent->addChild(hand, z);
     if (eng::Animate* frames = eng::Animate::create(kHandFrames, kGradeHandFrameSeconds, true))
-        hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kGradeHandWait), frames)));
+        hand->runAction(
+            eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kGradeHandWait), frames)));
 }
 
 void startLevel() {
@@ -166,7 +160,8 @@ void PlayLayer::initUi() {
             medal->setPosition(size.width, size.height);
             medal->setScale(kMedalScale);
             medal->setRotation(kMedalRotation);
-            medal->setAnimation(0, streak >= kStreakTopMedal ? "animation1" : format("animation%d", 4 - streak), true);
+            medal->setAnimation(
+                0, streak >= kStreakTopMedal ? "animation1" : levelpopup::numbered("animation%d", 4 - streak), true);
             playButton->addChild(medal);
         }
 
@@ -188,7 +183,7 @@ void PlayLayer::initUi() {
         }
     }
     if (auto* title = panel->getChildByName<eng::ui::Text>("Text_2_0"))
-        title->setString(format(champion() && !arena() ? "Rank %d" : "Level %d", levelNumber));
+        title->setString(levelpopup::numbered(champion() && !arena() ? "Rank %d" : "Level %d", levelNumber));
     initTool();
 }
 
@@ -354,7 +349,7 @@ void PlayLayer::unlockTool(int slot) {
                                          eng::FadeOut::create(kBoosterFadeSeconds), eng::RemoveSelf::create()));
     levelpopup::prizeShow(scene, centre, kZBoosterShow, kBoosterHoldSeconds);
 
-    const std::string picture = format("play/out_tool%d.png", slot + 1);
+    const std::string picture = levelpopup::numbered("play/out_tool%d.png", slot + 1);
     eng::Sprite* booster = eng::Sprite::create(picture);
     if (!booster) return;
     booster->setPosition(centre);
@@ -473,13 +468,14 @@ void PlayLayer::gradeTip2() {
 }
 
 std::string PlayLayer::levelFile() const {
-    if (arena()) return levelNumber > kArenaLevels ? "" : format("jiannianhua/map/map%d.tmx", levelNumber);
+    if (arena())
+        return levelNumber > kArenaLevels ? "" : levelpopup::numbered("jiannianhua/map/map%d.tmx", levelNumber);
     if (champion()) {
         const int entry = ((levelNumber - 1) % LevelScene::kChampionStages + LevelScene::kChampionStages) %
                           LevelScene::kChampionStages;
-        return format("map/map%d.tmx", LevelScene::maxstage[entry]);
+        return levelpopup::numbered("map/map%d.tmx", LevelScene::maxstage[entry]);
     }
-    return format("map/map%d.tmx", levelNumber);
+    return levelpopup::numbered("map/map%d.tmx", levelNumber);
 }
 
 void PlayLayer::initTarget() {
