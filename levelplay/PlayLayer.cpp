@@ -49,7 +49,6 @@ constexpr int kCloseFrom = 70, kCloseTo = 90;
 constexpr int kPopupZ = 500;
 constexpr int kLivesTag = 10002;
 constexpr int kArenaTrack = 1;
-constexpr int kNormalTrack = 0;
 constexpr int kArenaLevels = 50;
 constexpr int kStreakTopMedal = 3;
 constexpr float kMedalScale = 0.8f;
@@ -109,7 +108,7 @@ bool PlayLayer::init() {
     setName("PlayLayer");  // scripts reach its widgets by the popup's name
     tipHolder = nullptr;
     DataManager* data = DataManager::getInstance();
-    levelNumber = data->getMaxLv(arena() ? kArenaTrack : champion() ? kChampionTrack : kNormalTrack);
+    levelNumber = data->getMaxLv(arena() ? kArenaTrack : champion() ? kChampionTrack : kRegularTrack);
     std::fill(std::begin(LevelScene::g_bringBoots), std::end(LevelScene::g_bringBoots), false);
     initUi();
     initTarget();
