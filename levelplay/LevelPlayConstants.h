@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/SettingsKeys.h"
 #include "engine/geometry.h"
@@ -185,6 +187,19 @@ inline constexpr float kBurstJumpHeight = 250.0f;
 inline constexpr int kBurstSpread = 700;        // points; coins land up to 350 either side
 inline constexpr float kBurstFadeAfterSeconds = 0.8f;
 inline constexpr const char* kPrizeFont = "fonts/shuzilbtn.fnt";
+
+// The booster slot row of the level-start and lose popups, by OutToolSlot: the layout's node
+// names and the slot pictures.
+inline constexpr const char* kSlotBases[3] = {"diban_1", "diban_2", "diban_3"};
+inline constexpr const char* kSlotButtons[3] = {"Button_tool1", "Button_tool2", "Button_tool3"};
+inline constexpr const char* kSlotMarks[3] = {"lan_1", "lan_2", "lan_3"};
+inline constexpr const char* kSlotCounts[3] = {"Text_1_1", "Text_1_0", "Text_1"};
+inline constexpr const char* kLockedSlotPicture = "play/suo.png";
+inline constexpr const char* kEmptySlotPicture = "main/btn/add.png";
+inline constexpr const char* kChosenSlotPicture = "play/gouqi.png";
+inline constexpr const char* kChosenSlotBase = "play/tool_bg2.png";
+inline constexpr const char* kPlainSlotBase = "play/tool_bg1.png";
+inline constexpr const char* kLockLabelName = "label_level";
 
 // Lose popup.
 inline constexpr int kBoosterUnlockLevels[3] = {11, 18, 23};  // by OutToolSlot
@@ -492,6 +507,8 @@ inline constexpr float kGradePictureMaxHeight = 200.0f;
 inline constexpr float kGradePanelBelowTop = 300.0f;
 inline constexpr float kGradePanelDx = -10.0f;
 inline constexpr float kGradeTextDrop = 20.0f;
+inline const std::vector<std::string> kHandFrames{"ani/hand/hand001.png", "ani/hand/hand002.png",
+                                                 "ani/hand/hand003.png"};  // the tapping hand
 inline constexpr float kGradeHandFrameSeconds = 0.1f;
 inline constexpr float kGradeHandWait = 0.2f;
 inline constexpr float kGradeHandSwipe = 70.0f;

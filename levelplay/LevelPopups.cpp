@@ -6,6 +6,7 @@
 
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
+#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
 #include "engine/actions.h"
@@ -188,6 +189,12 @@ int drawBonusCoins() {
 
 int drawBonusTool() { return 4 - static_cast<int>(std::floor(std::sqrt(static_cast<double>(std::rand() % 15 + 1)))); }
 
+std::string numbered(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
 std::string levelTitle(int level) {
     char text[32];
     std::snprintf(text, sizeof text, "Level  %d", level);
@@ -208,6 +215,23 @@ void renewStageList() {
         list += (i ? "," : "") + std::to_string(pick);
     }
     settings::set(kStageLevelPlist, list);
+}
+
+void readBoosterCounts(int (&counts)[3]) {
+    PropSystem* wallet = PropSystem::getInstance();
+    counts[0] = wallet->outTool1;
+    counts[1] = wallet->outTool2;
+    counts[2] = wallet->outTool3;
+}
+
+void addLockLabel(eng::Node* base, int slot) {
+    if (!base) return;
+    eng::Label* lock =
+        eng::Label::createWithTTF("Lv." + std::to_string(kBoosterUnlockLevels[slot]), kFont, kLockFontSize);
+    lock->enableOutline(kLockOutline, kLockOutlineWidth);
+    lock->setName(kLockLabelName);
+    lock->setPosition(base->getContentSize().width / 2, kLockLabelY);
+    base->addChild(lock, 0);
 }
 
 void setPicture(eng::Node* node, const char* picture) {

@@ -93,6 +93,9 @@ void coinBurst(eng::Node* parent, const eng::Vec2& at, std::function<void()> don
 int drawBonusCoins();
 int drawBonusTool();
 
+// `pattern` (a printf pattern of one %d) filled with `value`: a picture path, an event name.
+std::string numbered(const char* pattern, int value);
+
 // "Level  %d" and "Rank  %d" (two spaces).
 std::string levelTitle(int level);
 std::string rankTitle(int level);
@@ -100,6 +103,11 @@ std::string rankTitle(int level);
 // The champion stage list drawn afresh, one level from each block of 94 in block order, stored
 // as decimal numbers joined by commas and loaded into LevelScene::maxstage.
 void renewStageList();
+
+// The wallet's pre-level booster counts, by OutToolSlot.
+void readBoosterCounts(int (&counts)[3]);
+// The "Lv.N" label of a locked booster slot (N its unlock level), named "label_level", on `base`.
+void addLockLabel(eng::Node* base, int slot);
 
 // Shows `picture` on an image, a sprite or a button (both of its states); other nodes and null
 // are left alone.

@@ -10,7 +10,6 @@
 #include "app/JumpScene.h"
 #include "app/LifeSystem.h"
 #include "app/MyUtils.h"
-#include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
@@ -39,16 +38,6 @@ using namespace levelplay;
 namespace {
 
 constexpr const char* kPanelName = "bg_1";
-constexpr const char* kSlotBackgrounds[LoseLayer::kSlots] = {"diban_1", "diban_2", "diban_3"};
-constexpr const char* kSlotButtons[LoseLayer::kSlots] = {"Button_tool1", "Button_tool2", "Button_tool3"};
-constexpr const char* kSlotMarks[LoseLayer::kSlots] = {"lan_1", "lan_2", "lan_3"};
-constexpr const char* kSlotCounts[LoseLayer::kSlots] = {"Text_1_1", "Text_1_0", "Text_1"};
-constexpr const char* kLockedPicture = "play/suo.png";
-constexpr const char* kPlusPicture = "main/btn/add.png";
-constexpr const char* kTickPicture = "play/gouqi.png";
-constexpr const char* kSelectedBackground = "play/tool_bg2.png";
-constexpr const char* kPlainBackground = "play/tool_bg1.png";
-constexpr const char* kLockLabelName = "label_level";
 
 void switchTo(eng::Scene* (*createScene)()) {
     JumpScene::leaveUi(eng::CallFunc::create([createScene] { eng::Director::instance().replaceScene(createScene()); }));
@@ -163,13 +152,10 @@ bool LoseLayer::slotUnlocked(int index) const { return settings::get(kOutToolGra
 
 void LoseLayer::initTool() {
     std::fill(std::begin(selected), std::end(selected), false);
-    PropSystem* wallet = PropSystem::getInstance();
-    boosterCounts[0] = wallet->outTool1;
-    boosterCounts[1] = wallet->outTool2;
-    boosterCounts[2] = wallet->outTool3;
+    levelpopup::readBoosterCounts(boosterCounts);
     if (!panel) return;
     for (int i = 0; i < kSlots; ++i) {
-        slotBackground[i] = panel->getChildByName(kSlotBackgrounds[i]);
+        slotBackground[i] = panel->getChildByName(kSlotBases[i]);
         slotButton[i] = panel->getChildByName<eng::ui::Button>(kSlotButtons[i]);
         slotMark[i] = panel->getChildByName(kSlotMarks[i]);
         slotCount[i] = panel->getChildByName<eng::ui::Text>(kSlotCounts[i]);
@@ -178,23 +164,16 @@ void LoseLayer::initTool() {
     }
     for (int i = 0; i < kSlots; ++i) {
         if (!slotUnlocked(i)) {
-            levelpopup::setPicture(slotBackground[i], kLockedPicture);
+            levelpopup::setPicture(slotBackground[i], kLockedSlotPicture);
             for (eng::Node* n : {static_cast<eng::Node*>(slotButton[i]), slotMark[i], static_cast<eng::Node*>(slotCount[i])})
                 if (n) n->setVisible(false);
-            if (slotBackground[i]) {
-                eng::Label* lock = eng::Label::createWithTTF("Lv." + std::to_string(kBoosterUnlockLevels[i]), kFont,
-                                                             kLockFontSize);
-                lock->enableOutline(kLockOutline, kLockOutlineWidth);
-                lock->setName(kLockLabelName);
-                lock->setPosition(slotBackground[i]->getContentSize().width / 2, kLockLabelY);
-                slotBackground[i]->addChild(lock);
-            }
+            levelpopup::addLockLabel(slotBackground[i], i);
         }
         if (boosterCounts[i] == 0) {
             if (slotCount[i]) slotCount[i]->setVisible(false);
             if (slotMark[i]) {
                 slotMark[i]->setVisible(true);
-                levelpopup::setPicture(slotMark[i], kPlusPicture);
+                levelpopup::setPicture(slotMark[i], kEmptySlotPicture);
             }
         } else if (slotCount[i] && boosterCounts[i] >= 100) {
             slotCount[i]->setScaleX(kCountScaleHundreds);
@@ -252,9 +231,9 @@ void LoseLayer::showSelected(int index, bool on) {
     if (slotCount[index]) slotCount[index]->setVisible(!on);
     if (slotMark[index]) {
         slotMark[index]->setVisible(on);
-        if (on) levelpopup::setPicture(slotMark[index], kTickPicture);
+        if (on) levelpopup::setPicture(slotMark[index], kChosenSlotPicture);
     }
-    levelpopup::setPicture(slotBackground[index], on ? kSelectedBackground : kPlainBackground);
+    levelpopup::setPicture(slotBackground[index], on ? kChosenSlotBase : kPlainSlotBase);
     LevelScene::g_bringBoots[index] = on;
 }
 
@@ -271,10 +250,7 @@ void LoseLayer::openShop(int index, bool fromButton) {
 void LoseLayer::buyToolCallback(int index) {
     eng::log("buy tool success : %d", index);
     if (index < 0 || index >= kSlots) return;
-    PropSystem* wallet = PropSystem::getInstance();
-    boosterCounts[0] = wallet->outTool1;
-    boosterCounts[1] = wallet->outTool2;
-    boosterCounts[2] = wallet->outTool3;
+    levelpopup::readBoosterCounts(boosterCounts);
     if (slotCount[index]) {
         slotCount[index]->setString(std::to_string(boosterCounts[index]));
         slotCount[index]->setVisible(true);

@@ -1,7 +1,6 @@
 #include "levelplay/PlayLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "app/AudioUtils.h"
@@ -33,6 +32,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "levelplay/LevelDisplay.h"
 #include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
 #include "levelplay/LifeLayer.h"
@@ -49,7 +49,6 @@ constexpr int kCloseFrom = 70, kCloseTo = 90;
 constexpr int kPopupZ = 500;
 constexpr int kLivesTag = 10002;
 constexpr int kArenaTrack = 1;
-constexpr int kNormalTrack = 0;
 constexpr int kArenaLevels = 50;
 constexpr int kStreakTopMedal = 3;
 constexpr float kMedalScale = 0.8f;
@@ -66,21 +65,10 @@ constexpr float kTargetPopScale = 1.3f;
 constexpr float kTargetRestScale = 1.2f;
 constexpr float kTargetFirstDelay = 0.2f, kTargetNextDelay = 0.1f, kTargetStepSeconds = 0.1f;
 
-constexpr const char* kSlotBases[PlayLayer::kSlots] = {"diban_1", "diban_2", "diban_3"};
-constexpr const char* kSlotButtons[PlayLayer::kSlots] = {"Button_tool1", "Button_tool2", "Button_tool3"};
-constexpr const char* kSlotMarks[PlayLayer::kSlots] = {"lan_1", "lan_2", "lan_3"};
-constexpr const char* kSlotCounts[PlayLayer::kSlots] = {"Text_1_1", "Text_1_0", "Text_1"};
-constexpr const char* kLockedPicture = "play/suo.png";
-constexpr const char* kPlusPicture = "main/btn/add.png";
-constexpr const char* kTickPicture = "play/gouqi.png";
-constexpr const char* kChosenBase = "play/tool_bg2.png";
-constexpr const char* kPlainBase = "play/tool_bg1.png";
-constexpr const char* kLockLabelName = "label_level";
 constexpr const char* kTipNode = "grade_node";
 constexpr const char* kTipClip = "grade_clip";
 constexpr const char* kTipRing = "grade_cicle";
 constexpr const char* kTipHand = "grade_hand";
-const std::vector<std::string> kHandFrames{"ani/hand/hand001.png", "ani/hand/hand002.png", "ani/hand/hand003.png"};
 constexpr int kZBoosterDim = 1200, kZBoosterShow = 1221;
 constexpr float kBoosterDimSeconds = 1.6f, kBoosterFadeSeconds = 0.2f, kBoosterHoldSeconds = 1.5f;
 const eng::Color4B kUnlockCountOutline{31, 76, 192, 255};
@@ -92,10 +80,16 @@ bool livesCounted() { return LifeSystem::getInstance()->isTimeOne; }
 bool arena() { return GameScene::g_sceneType == 1; }
 bool champion() { return settings::get(settings::kIsRankModel); }
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
+// The tip's tapping hand, named so that the next slot tap takes it away.
+void addTapHand(eng::Node* parent, const eng::Vec2& at, int z) {
+    eng::Sprite* hand = eng::Sprite::create(kHandFrames[0]);
+    if (!hand) return;
+    hand->setName(kTipHand);
+    hand->setPosition(at);
+    parent->addChild(hand, z);
+    if (eng::Animate* frames = eng::Animate::create(kHandFrames, kGradeHandFrameSeconds, true))
+        hand->runAction(
+            eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kGradeHandWait), frames)));
 }
 
 void startLevel() {
@@ -114,7 +108,7 @@ bool PlayLayer::init() {
     setName("PlayLayer");  // scripts reach its widgets by the popup's name
     tipHolder = nullptr;
     DataManager* data = DataManager::getInstance();
-    levelNumber = data->getMaxLv(arena() ? kArenaTrack : champion() ? kChampionTrack : kNormalTrack);
+    levelNumber = data->getMaxLv(arena() ? kArenaTrack : champion() ? kChampionTrack : kRegularTrack);
     std::fill(std::begin(LevelScene::g_bringBoots), std::end(LevelScene::g_bringBoots), false);
     initUi();
     initTarget();
@@ -130,25 +124,7 @@ void PlayLayer::onExit() {
     BaseLayer::onExit();
 }
 
-std::string PlayLayer::targetPicture(int code) {
-    const int d = code % 10;
-    if (code >= 10 && code <= 19) return format("box/box%d.png", d);
-    if (code >= 20 && code <= 29) return "box/box101.png";
-    if (code >= 30 && code <= 39) return format("box/floor_%d1.png", d);
-    if (code == 41) return "box/obstacle_10.png";
-    if (code >= 40 && code <= 49) return format("box/obstacle_%d1.png", d);
-    if (code >= 50 && code <= 59) return format("box/task_%d0_mubiao.png", d);
-    if (code == 61) return "box/kala.png";
-    if (code >= 60 && code <= 69) return "box/milk_ball.png";
-    if (code == 70) return "box/sugar_target.png";
-    if (code == 81) return "box/popcorn.png";
-    if (code == 82) return "box/tiao.png";
-    if (code == 83) return "box/bigobs_0.png";
-    if (code == 84) return "box/jelly_1.png";
-    if (code == 88) return "box/grass_bg.png";
-    if (code >= 90 && code <= 99) return format("box/cookie%d.png", d);
-    return "";
-}
+std::string PlayLayer::targetPicture(int code) { return targetIconPicture(code); }
 
 void PlayLayer::initUi() {
     eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
@@ -183,7 +159,8 @@ void PlayLayer::initUi() {
             medal->setPosition(size.width, size.height);
             medal->setScale(kMedalScale);
             medal->setRotation(kMedalRotation);
-            medal->setAnimation(0, streak >= kStreakTopMedal ? "animation1" : format("animation%d", 4 - streak), true);
+            medal->setAnimation(
+                0, streak >= kStreakTopMedal ? "animation1" : levelpopup::numbered("animation%d", 4 - streak), true);
             playButton->addChild(medal);
         }
 
@@ -205,16 +182,11 @@ void PlayLayer::initUi() {
         }
     }
     if (auto* title = panel->getChildByName<eng::ui::Text>("Text_2_0"))
-        title->setString(format(champion() && !arena() ? "Rank %d" : "Level %d", levelNumber));
+        title->setString(levelpopup::numbered(champion() && !arena() ? "Rank %d" : "Level %d", levelNumber));
     initTool();
 }
 
-void PlayLayer::readCounts() {
-    PropSystem* wallet = PropSystem::getInstance();
-    boosterCount[0] = wallet->outTool1;
-    boosterCount[1] = wallet->outTool2;
-    boosterCount[2] = wallet->outTool3;
-}
+void PlayLayer::readCounts() { levelpopup::readBoosterCounts(boosterCount); }
 
 void PlayLayer::initTool() {
     std::fill(std::begin(boosterChosen), std::end(boosterChosen), false);
@@ -231,21 +203,14 @@ void PlayLayer::initTool() {
     for (int i = 0; i < kSlots; ++i) {
         if (boosterCount[i] == 0 && plusMark[i]) plusMark[i]->setVisible(true);
         if (!settings::get(kOutToolGrade[i])) {
-            levelpopup::setPicture(slotBase[i], kLockedPicture);
+            levelpopup::setPicture(slotBase[i], kLockedSlotPicture);
             for (eng::Node* n : {static_cast<eng::Node*>(boosterButton[i]), plusMark[i], static_cast<eng::Node*>(countText[i])})
                 if (n) n->setVisible(false);
-            if (slotBase[i]) {
-                eng::Label* lock = eng::Label::createWithTTF("Lv." + std::to_string(kBoosterUnlockLevels[i]), kFont,
-                                                             kLockFontSize);
-                lock->enableOutline(kLockOutline, kLockOutlineWidth);
-                lock->setName(kLockLabelName);
-                lock->setPosition(slotBase[i]->getContentSize().width / 2, kLockLabelY);
-                slotBase[i]->addChild(lock, 0);
-            }
+            levelpopup::addLockLabel(slotBase[i], i);
         }
         if (boosterCount[i] == 0) {
             if (countText[i]) countText[i]->setVisible(false);
-            levelpopup::setPicture(plusMark[i], kPlusPicture);
+            levelpopup::setPicture(plusMark[i], kEmptySlotPicture);
         } else if (countText[i] && boosterCount[i] >= 100) {
             countText[i]->setScaleX(kCountScaleHundreds);
         } else if (countText[i] && boosterCount[i] >= 10) {
@@ -326,9 +291,9 @@ void PlayLayer::showChosen(int slot, bool on) {
     if (countText[slot]) countText[slot]->setVisible(!on);
     if (plusMark[slot]) {
         plusMark[slot]->setVisible(on);
-        if (on) levelpopup::setPicture(plusMark[slot], kTickPicture);
+        if (on) levelpopup::setPicture(plusMark[slot], kChosenSlotPicture);
     }
-    levelpopup::setPicture(slotBase[slot], on ? kChosenBase : kPlainBase);
+    levelpopup::setPicture(slotBase[slot], on ? kChosenSlotBase : kPlainSlotBase);
 }
 
 void PlayLayer::openShop(int slot, bool fromButton) {
@@ -383,7 +348,7 @@ void PlayLayer::unlockTool(int slot) {
                                          eng::FadeOut::create(kBoosterFadeSeconds), eng::RemoveSelf::create()));
     levelpopup::prizeShow(scene, centre, kZBoosterShow, kBoosterHoldSeconds);
 
-    const std::string picture = format("play/out_tool%d.png", slot + 1);
+    const std::string picture = levelpopup::numbered("play/out_tool%d.png", slot + 1);
     eng::Sprite* booster = eng::Sprite::create(picture);
     if (!booster) return;
     booster->setPosition(centre);
@@ -397,7 +362,7 @@ void PlayLayer::unlockTool(int slot) {
     booster->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 1.45f), eng::ScaleTo::create(0.1f, 1.25f), eng::DelayTime::create(kBoosterHoldSeconds),
         eng::CallFunc::create([this, slot, button, picture, amount] {
-            levelpopup::setPicture(slotBase[slot], kPlainBase);
+            levelpopup::setPicture(slotBase[slot], kPlainSlotBase);
             if (button) {
                 button->setVisible(true);
                 button->setTouchEnabled(true);
@@ -479,13 +444,7 @@ void PlayLayer::gradeTip(int slot) {
     } else {
         tipReady = true;
     }
-    if (eng::Sprite* hand = eng::Sprite::create(kHandFrames[0])) {
-        hand->setName(kTipHand);
-        hand->setPosition(slotBase[slot]->getPositionX() + 30, slotBase[slot]->getPositionY() - 30);
-        panel->addChild(hand, kZTipHand);
-        if (eng::Animate* frames = eng::Animate::create(kHandFrames, 0.1, true))
-            hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(0.2f), frames)));
-    }
+    addTapHand(panel, {slotBase[slot]->getPositionX() + 30, slotBase[slot]->getPositionY() - 30}, kZTipHand);
 }
 
 void PlayLayer::gradeTip2() {
@@ -504,23 +463,18 @@ void PlayLayer::gradeTip2() {
     }
     if (!playButton) return;
     playButton->setLocalZOrder(kZTipDim + 1);
-    if (eng::Sprite* hand = eng::Sprite::create(kHandFrames[0])) {
-        hand->setName(kTipHand);
-        hand->setPosition(260, 30);
-        playButton->addChild(hand, 120);
-        if (eng::Animate* frames = eng::Animate::create(kHandFrames, 0.1, true))
-            hand->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(0.2f), frames)));
-    }
+    addTapHand(playButton, {260, 30}, 120);
 }
 
 std::string PlayLayer::levelFile() const {
-    if (arena()) return levelNumber > kArenaLevels ? "" : format("jiannianhua/map/map%d.tmx", levelNumber);
+    if (arena())
+        return levelNumber > kArenaLevels ? "" : levelpopup::numbered("jiannianhua/map/map%d.tmx", levelNumber);
     if (champion()) {
         const int entry = ((levelNumber - 1) % LevelScene::kChampionStages + LevelScene::kChampionStages) %
                           LevelScene::kChampionStages;
-        return format("map/map%d.tmx", LevelScene::maxstage[entry]);
+        return levelpopup::numbered("map/map%d.tmx", LevelScene::maxstage[entry]);
     }
-    return format("map/map%d.tmx", levelNumber);
+    return levelpopup::numbered("map/map%d.tmx", levelNumber);
 }
 
 void PlayLayer::initTarget() {

@@ -60,7 +60,7 @@ public:
     bool isChosen(int slot) const { return boosterChosen[slot]; }
     eng::Node* getPanel() const { return panel; }
 
-    // The icon of a target code, "" for a code outside the table.
+    // The icon of a target code (the one the board's panel shows), "" for a code outside the table.
     static std::string targetPicture(int code);
 
 private:

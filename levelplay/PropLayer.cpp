@@ -1,6 +1,5 @@
 #include "levelplay/PropLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AudioUtils.h"
@@ -34,12 +33,6 @@ constexpr const char* kBoosterPrices[PropLayer::kToolCount] = {"", "prop/250.png
 constexpr const char* kPackPrices[PropLayer::kToolCount] = {"", "prop/630.png", "prop/850.png"};
 constexpr const char* kPackPanels[PropLayer::kToolCount] = {"", "prop/out_libao_2.png", "prop/out_libao_3.png"};
 constexpr const char* kPackBadges[PropLayer::kToolCount] = {"", "prop/15off.png", "prop/20off.png"};
-
-std::string numbered(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 void dress(eng::Node* node, const char* picture) {
     if (*picture) levelpopup::setPicture(node, picture);
@@ -105,10 +98,11 @@ bool PropLayer::build(Form which, int offer) {
         close();
     });
     SDKUtil::getInstance()->addUserEvent(
-        "bonus", numbered(preLevel ? "out_prop_show_%d" : "prop_show_%d", index).c_str());
+        "bonus", levelpopup::numbered(preLevel ? "out_prop_show_%d" : "prop_show_%d", index).c_str());
 
     eng::Node* picture = panel ? panel->getChildByName("tool") : nullptr;
-    levelpopup::setPicture(picture, numbered(preLevel ? "prop/out_tool_%d.png" : "prop/tool_%d.png", index + 1).c_str());
+    levelpopup::setPicture(
+        picture, levelpopup::numbered(preLevel ? "prop/out_tool_%d.png" : "prop/tool_%d.png", index + 1).c_str());
     eng::ui::Button* one = levelpopup::findButton(panel, "Button_1");
     levelpopup::onTap(one, BaseLayer::TouchCallBack, [this] { buy(1); });
     if (preLevel) {
@@ -234,7 +228,7 @@ void PropLayer::buy(int amount) {
     if (form == Form::None || closing || sold) return;
     const bool preLevel = form == Form::Booster;
     SDKUtil* sdk = SDKUtil::getInstance();
-    sdk->addUserEvent("bonus", numbered(preLevel ? "prop_buy_out_%d" : "prop_buy_%d", index).c_str());
+    sdk->addUserEvent("bonus", levelpopup::numbered(preLevel ? "prop_buy_out_%d" : "prop_buy_%d", index).c_str());
     const int price = !preLevel ? kPrices[index] : amount == kShopPackSize ? kOutPackPrices[index] : kOutPrices[index];
     PropSystem* wallet = PropSystem::getInstance();
     if (wallet->coin < price) return;

@@ -35,8 +35,22 @@ std::string picture(const char* format, int n) {
     return path;
 }
 
-// The panel icon of a target type; empty for a type the panel has no icon for.
-std::string iconPicture(int t) {
+float iconFactor(int t) { return t == kBigObstacleTarget ? kBigObstacleIconFactor : 1.0f; }
+
+bool isMilk(int code) { return code >= 60 && code <= 69 && code % 10 == 2; }
+
+void playArrivalBurst(eng::Node* parent, const eng::Vec2& at) {
+    eng::Armature* burst = eng::Armature::create(kArrivalBurst);
+    if (!burst) return;
+    burst->setPosition(at);
+    parent->addChild(burst, kZArrivalBurst);
+    burst->playByIndex(0);
+    burst->runAction(eng::Sequence::create(eng::DelayTime::create(kBurstSeconds), eng::RemoveSelf::create()));
+}
+
+}  // namespace
+
+std::string levelplay::targetIconPicture(int t) {
     const int d = t % 10;
     switch (t / 10) {
         case 1: return picture("box/box%d.png", d);
@@ -59,21 +73,6 @@ std::string iconPicture(int t) {
     }
 }
 
-float iconFactor(int t) { return t == kBigObstacleTarget ? kBigObstacleIconFactor : 1.0f; }
-
-bool isMilk(int code) { return code >= 60 && code <= 69 && code % 10 == 2; }
-
-void playArrivalBurst(eng::Node* parent, const eng::Vec2& at) {
-    eng::Armature* burst = eng::Armature::create(kArrivalBurst);
-    if (!burst) return;
-    burst->setPosition(at);
-    parent->addChild(burst, kZArrivalBurst);
-    burst->playByIndex(0);
-    burst->runAction(eng::Sequence::create(eng::DelayTime::create(kBurstSeconds), eng::RemoveSelf::create()));
-}
-
-}  // namespace
-
 void GameKernel::initTarget() {
     const float W = visibleSize.width;
     const float T = topPanel ? topPanel->getContentSize().width : W;
@@ -85,7 +84,7 @@ void GameKernel::initTarget() {
         targetLeft[i] = targetShown[i] = targets[i].count;
         targetIconPos[i] = {targetPanelX(W, i, n), top - h + kTargetY};
         if (!topPanel) continue;
-        const std::string path = iconPicture(t);
+        const std::string path = targetIconPicture(t);
         eng::Sprite* icon = path.empty() ? nullptr : eng::Sprite::create(path);
         if (!icon) {
             eng::log("GameKernel: target type %d has no icon on the panel", t);

@@ -39,7 +39,6 @@ constexpr const char* kCellPicture = "grade/bai.png";
 constexpr const char* kPanelPicture = "grade/grade_bg2.png";
 constexpr const char* kHolePicture = "grade/fang.png";
 constexpr const char* kRingPicture = "grade/circle3.png";
-const std::vector<std::string> kHandFrames{"ani/hand/hand001.png", "ani/hand/hand002.png", "ani/hand/hand003.png"};
 const eng::Color4B kUnlockOutline{165, 42, 42, 255};
 constexpr int kUnlockOutlineWidth = 3;
 
