@@ -42,6 +42,7 @@
 #include "hub/HubPopups.h"
 #include "hub/MainLayer.h"
 #include "hub/SetLayer.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/PetLayer.h"
 #include "rewards/TiLiLayer.h"
@@ -179,6 +180,7 @@ void addGuideArrow(eng::Node* dim, const eng::Vec2& at, float rotation) {
 
 void LevelScene::resetSharedState() {
     curLevel = 1;
+    guard::releaseAll();
     rewarding = propshow = playNext = NewMap = false;
     addstar = fly_coin_num = freeBoots = 0;
     std::fill(std::begin(g_bringBoots), std::end(g_bringBoots), false);

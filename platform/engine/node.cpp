@@ -24,6 +24,7 @@ Node* Node::create() { return make<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
+    runLeaveHooks();
     Director& d = Director::instance();
     d.getActionManager().removeAllActionsFromTarget(this);
     d.getScheduler().unscheduleAllForTarget(this);
@@ -243,6 +244,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    runLeaveHooks();
     Director& d = Director::instance();
     d.getScheduler().pauseTarget(this);
     d.getActionManager().pauseTarget(this);
@@ -252,6 +254,24 @@ void Node::onExit() {
         if (c->parent_ == this && c->running_) c->onExit();
         c->release();
     }
+}
+
+std::uint64_t Node::addLeaveHook(std::function<void()> fn) {
+    static std::uint64_t nextId = 0;
+    const std::uint64_t id = ++nextId;
+    leaveHooks_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Node::removeLeaveHook(std::uint64_t id) {
+    std::erase_if(leaveHooks_, [id](const LeaveHook& h) { return h.id == id; });
+}
+
+void Node::runLeaveHooks() {
+    // A hook may add or remove hooks of this node; each one present now runs once.
+    std::vector<LeaveHook> hooks;
+    hooks.swap(leaveHooks_);
+    for (LeaveHook& h : hooks) h.fn();
 }
 
 void Node::cleanup() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,11 @@ public:
     virtual void onExit();
     // Stops actions and schedules of this node and its subtree.
     virtual void cleanup();
+    // Runs `fn` once: the first time this node leaves the running scene, or when it is destroyed
+    // if it never does. What a node holds on behalf of others (a guard, a pending answer) lets go
+    // through this, whichever road the node leaves by. Returns an id that cancels the hook.
+    std::uint64_t addLeaveHook(std::function<void()> fn);
+    void removeLeaveHook(std::uint64_t id);
 
     // ----- actions -----
     Action* runAction(Action* action);
@@ -176,6 +182,12 @@ private:
     void sortChildrenIfNeeded() const;
     void enterTree();
     void exitTree();
+    void runLeaveHooks();
+
+    struct LeaveHook {
+        std::uint64_t id;
+        std::function<void()> fn;
+    };
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -199,6 +211,7 @@ private:
     std::string name_;
     bool running_ = false;
     bool updateScheduled_ = false;
+    std::vector<LeaveHook> leaveHooks_;
 };
 
 // A plain scene: the root of what the director runs.

@@ -145,4 +145,33 @@ TEST_F(NodeTest, DrawOrderPutsNegativeZBeforeTheParent) {
     EXPECT_EQ(order, (std::vector<Node*>{under, root, over}));
 }
 
+TEST_F(NodeTest, ALeaveHookRunsOnceByWhicheverRoadTheNodeLeaves) {
+    enum class Road { RemovedFromParent, SceneReplaced, DestroyedOffScene, Cancelled };
+    for (Road road : {Road::RemovedFromParent, Road::SceneReplaced, Road::DestroyedOffScene, Road::Cancelled}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        int runs = 0;
+        eng::Layer* layer = runEmptyScene();
+        Node* node = Node::create();
+        const auto id = node->addLeaveHook([&runs] { ++runs; });
+        if (road == Road::DestroyedOffScene) {
+            stepFrames(1);  // the autorelease pool held the only reference
+        } else {
+            layer->addChild(node);
+            if (road == Road::Cancelled) node->removeLeaveHook(id);
+            if (road == Road::SceneReplaced) {
+                runScene(eng::Scene::create());
+            } else {
+                node->retain();
+                node->removeFromParent();
+                // Leaving again (a second parent, then its removal) runs nothing more.
+                layer->addChild(node);
+                node->removeFromParent();
+                node->release();
+            }
+        }
+        stepFrames(1);
+        EXPECT_EQ(runs, road == Road::Cancelled ? 0 : 1);
+    }
+}
+
 }  // namespace
