@@ -59,6 +59,7 @@ struct Cell {
     bool mark = false;       // a background: sugar, dye, double, honey, bubble floor, side marker
     bool structure = false;  // a belt, a teleport or a drop code
     bool task = false;
+    bool keep = false;       // part of the starting move: nothing may cover, dye or hold it
     std::vector<std::string> codes;
 };
 
@@ -79,12 +80,12 @@ public:
 private:
     // The stretch of the track as a number from 0 (first generated levels) to 1 (the last).
     double depth() const {
+        if (warmUp()) return 0.0;
         if (arena_) return std::min(1.0, 0.35 + 0.65 * (level_ - 1) / static_cast<double>(kLastArenaLevel - 1));
         return std::clamp((level_ - kFirstTrackLevel) / static_cast<double>(kLastLevel - kFirstTrackLevel), 0.0, 1.0);
     }
-    bool has(Family f) const { return families_.test(static_cast<std::size_t>(f)); }
-    void note(Family f) { families_.set(static_cast<std::size_t>(f)); }
 
+    bool warmUp() const { return arena_ && level_ <= kArenaWarmUpLevels; }
     bool normal(int c, int r) const { return c >= 0 && r >= 0 && c < cols_ && r < rows_ && cells_[c][r].hole == Hole::None; }
     Cell& at(int c, int r) { return cells_[c][r]; }
     // A free normal cell below the top row for an obstacle: nothing else stands on it.
@@ -114,18 +115,21 @@ private:
             for (int r = 0; r < rows_; ++r) n += normal(c, r) && cells_[c][r].obstacle;
         return n;
     }
-    // Obstacles leave room to play: at most this many cells of the board.
-    bool roomForObstacles(int more) const { return obstacleCells() + more <= normalCells() / 4; }
+    // Obstacles leave room to play: at most a fifth of the board. A board crowded with them can
+    // start without a move, and the board only looks for one after a move.
+    bool roomForObstacles(int more) const { return obstacleCells() + more <= normalCells() / 5; }
     void addTarget(int code, int count, double effort, Family f) {
         if (count < 1 || static_cast<int>(targets_.size()) >= kMaxTargets) return;
         for (Target& t : targets_) {
             if (t.code == code) return;
         }
         targets_.push_back({code, count, effort, f});
-        note(f);
     }
     bool targetRoom() const { return static_cast<int>(targets_.size()) < kMaxTargets; }
     int colour() { return 1 + s_.below(colours_); }
+    // Moves the greedy player is thought to need for `count` pieces of one colour: a move clears
+    // about three of them, more with fewer colours.
+    double colourEffort(int count) const { return count / (colours_ == 4 ? 3.6 : colours_ == 5 ? 3.0 : 2.5) + 2; }
     // 0..1 more or less of something as the track goes on.
     int scaled(int low, int high) { return low + static_cast<int>(std::lround((high - low) * depth())) - s_.below(2); }
 
@@ -161,8 +165,10 @@ private:
     void placeCovers(Family f);
     void placePieces();
     void placeSpecials();
+    void placeStartingMove();
     void colourTargets();
-    std::string text(const LevelDesign& d) const;
+    // The level file; `d.families` becomes what the file shows.
+    std::string text(LevelDesign& d) const;
 
     int level_;
     bool arena_;
@@ -170,7 +176,6 @@ private:
     int cols_ = 0, rows_ = 0, colours_ = 5;
     Cell cells_[kMaxCols][kMaxRows];
     std::vector<Family> chosen_;
-    FamilySet families_;
     std::vector<Target> targets_;
     int sugarRate_ = 0, eggRate_ = 0;
     bool grow_ = false;
@@ -232,7 +237,7 @@ void Design::chooseFamilies() {
         pool.push_back(f);
         total += mixWeight(f);
     }
-    const int extra = arena_ ? s_.range(2, 3) : chosen_.empty() ? s_.range(depth() < 0.1 ? 0 : 1, 1 + static_cast<int>(2.5 * depth() + 0.5)) : s_.below(2);
+    const int extra = warmUp() ? 1 : arena_ ? s_.range(2, 3) : chosen_.empty() ? s_.range(depth() < 0.1 ? 0 : 1, 1 + static_cast<int>(2.5 * depth() + 0.5)) : s_.below(2);
     for (int n = 0; n < extra && total > 0; ++n) {
         int w = s_.below(total);
         for (Family f : pool) {
@@ -262,7 +267,10 @@ void Design::shape() {
         cols_ = s_.range(honey ? 5 : 6, honey ? 8 : kMaxCols);
         rows_ = s_.range(honey ? 6 : 7, honey ? 8 : (depth() > 0.3 ? kMaxRows : 10));
     } while (honey && cols_ * rows_ > kHoneyMaxCells);
-    colours_ = s_.chance(depth() < 0.2 && !arena_ ? 35 : 10) ? 4 : s_.chance(arena_ ? 30 : static_cast<int>(20 * depth())) ? 6 : 5;
+    // Six colours only on boards with little else on them: few moves and many obstacles together
+    // leave boards without a move.
+    const bool open = chosen_.size() <= 1;
+    colours_ = s_.chance(depth() < 0.2 && !arena_ ? 35 : 10) ? 4 : open && s_.chance(arena_ ? 30 : static_cast<int>(20 * depth())) ? 6 : 5;
     // Every board varies a little: a cut corner or two now and then, more in the holes family.
     if (s_.chance(25)) {
         at(0, 0).hole = Hole::Gap;
@@ -271,7 +279,6 @@ void Design::shape() {
 }
 
 void Design::placeHoles() {
-    note(Family::Holes);
     switch (s_.below(6)) {
     case 0:  // the four corners
         for (int c : {0, cols_ - 1})
@@ -363,7 +370,6 @@ void Design::placeBelt() {
             x.structure = true;
             x.codes.push_back("move_" + std::to_string(belts_) + "_" + std::to_string(i + 1));
         }
-        note(Family::Belt);
     }
 }
 
@@ -383,7 +389,6 @@ void Design::placeTeleport() {
         at(c, r + 1).structure = at(c, r - 1).structure = true;
         at(c, r + 1).codes.push_back("tp_down_" + std::to_string(teleports_));
         at(c, r - 1).codes.push_back("tp_up_" + std::to_string(teleports_));
-        note(Family::Teleport);
     }
 }
 
@@ -399,7 +404,6 @@ void Design::placeBlock() {
         ++placed;
         layers += lv;
     }
-    note(Family::Block);
     if (placed > 0) addTarget(41, placed, 1.2 * layers + 2, Family::Block);
 }
 
@@ -434,7 +438,6 @@ void Design::placeLayered() {
         }
         if (sub == 5) grow_ = placed > 0;
     }
-    note(Family::Layered);
     if (placed > 0) addTarget(40 + sub, placed, 1.2 * layers + 2 + (sub == 5 ? 4 : 0), Family::Layered);
 }
 
@@ -454,7 +457,6 @@ void Design::placeFloor(Family why) {
             ++tiles;
             layers += lv;
         }
-    note(Family::Floor);
     if (why == Family::Floor && tiles > 0) addTarget(30 + kind, tiles, 0.55 * layers + 0.25 * tiles + 2, Family::Floor);
 }
 
@@ -489,8 +491,6 @@ void Design::placeTask() {
             }
         }
     }
-    note(Family::Task);
-    note(Family::Floor);
     if (placed > 0) addTarget(50 + type / 10, placed, 1.6 * layers + 3, Family::Task);
 }
 
@@ -498,7 +498,7 @@ void Design::placeMaltose() {
     const int cells = s_.range(3, 4 + static_cast<int>(4 * depth()));
     int placed = 0;
     for (int n = 0; n < cells; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark; });
+        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
         if (!spot) break;
         at(spot->first, spot->second).mark = true;
         at(spot->first, spot->second).codes.push_back("sugar_bg");
@@ -507,14 +507,13 @@ void Design::placeMaltose() {
     // Dye cells beside them: colours, one-layer boxes or specials.
     const int dyes = s_.below(4);
     for (int n = 0; n < dyes; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark; });
+        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
         if (!spot) break;
         const int roll = s_.below(10);
         const int code = roll < 6 ? colour() : roll < 7 ? 10 : 11 + s_.below(3);
         at(spot->first, spot->second).mark = true;
         at(spot->first, spot->second).codes.push_back("ranse_" + std::to_string(code));
     }
-    note(Family::Maltose);
     if (placed > 0) {
         const int count = s_.range(placed + 2, 2 * placed + 4 + static_cast<int>(8 * depth()));
         addTarget(70, count, 0.9 * count / std::max(1.0, placed * 0.5) + 3, Family::Maltose);
@@ -541,7 +540,6 @@ void Design::placeBigObstacle() {
                 x.codes.push_back("bigobj_" + std::to_string(bigs_) + std::to_string(code));
             }
     }
-    note(Family::BigObstacle);
     if (placed > 0) addTarget(83, placed, 1.4 * stages + 2, Family::BigObstacle);
 }
 
@@ -557,7 +555,6 @@ void Design::placeJelly() {
         ++placed;
         layers += lv;
     }
-    note(Family::Jelly);
     if (placed > 0) addTarget(84, placed, 1.5 * layers + 2, Family::Jelly);
 }
 
@@ -570,7 +567,6 @@ void Design::placeEgg() {
         at(spot->first, spot->second).codes.push_back("nut_" + std::to_string(s_.range(1, 3)));
     }
     if (s_.chance(50)) eggRate_ = s_.range(2, 4);
-    note(Family::Egg);
 }
 
 void Design::placeSugarBox() {
@@ -582,7 +578,6 @@ void Design::placeSugarBox() {
         at(spot->first, spot->second).codes.push_back("sugar_box");
     }
     if (s_.chance(60)) sugarRate_ = s_.range(3, 8);
-    note(Family::SugarBox);
 }
 
 void Design::placeDropCode() {
@@ -599,7 +594,6 @@ void Design::placeDropCode() {
         at(spot->first, spot->second).structure = true;
         at(spot->first, spot->second).codes.push_back("only_" + std::to_string(code));
     }
-    note(Family::DropCode);
 }
 
 void Design::placeBoxPieces(int wanted, bool withTarget) {
@@ -613,7 +607,6 @@ void Design::placeBoxPieces(int wanted, bool withTarget) {
         ++placed;
         layers += lv;
     }
-    note(Family::BoxPiece);
     if (withTarget && placed > 0) addTarget(21, placed, 1.1 * layers + 2, Family::BoxPiece);
 }
 
@@ -625,7 +618,6 @@ void Design::placeCar() {
         at(spot->first, spot->second).obstacle = true;
         at(spot->first, spot->second).codes.push_back("car_");
     }
-    note(Family::Car);
     // The boxes it throws join the ones the file places.
     placeBoxPieces(s_.range(2, 4), true);
 }
@@ -639,7 +631,6 @@ void Design::placeBottle() {
         at(spot->first, spot->second).obstacle = true;
         at(spot->first, spot->second).codes.push_back("bottle_" + std::to_string(jam ? 9 : colour()));
     }
-    note(Family::Bottle);
 }
 
 void Design::placeSugarBottle() {
@@ -652,7 +643,6 @@ void Design::placeSugarBottle() {
         at(spot->first, spot->second).codes.push_back("sugar_bottle");
         ++placed;
     }
-    note(Family::SugarBottle);
     // Its coated pieces count for a maltose target.
     if (placed > 0 && s_.chance(60)) {
         const int count = s_.range(3, 6 + static_cast<int>(6 * depth()));
@@ -676,7 +666,6 @@ void Design::placeGiftBox() {
         }
         if (placed > 0) addTarget(90 + g, placed, 1.3 * layers + 2, Family::GiftBox);
     }
-    note(Family::GiftBox);
 }
 
 void Design::placeCarrot() {
@@ -689,7 +678,6 @@ void Design::placeCarrot() {
         at(spot->first, spot->second).codes.push_back(std::string("luobo_1") + (s_.chance(50) ? "1" : "2"));
         ++placed;
     }
-    note(Family::Carrot);
     if (placed > 0) addTarget(61, placed, 2.5 * placed + 2, Family::Carrot);
 }
 
@@ -703,7 +691,6 @@ void Design::placeMilk() {
         at(spot->first, spot->second).codes.push_back("milk_");
         ++placed;
     }
-    note(Family::Milk);
     if (placed > 0) addTarget(62, placed, 1.5 * placed + 2, Family::Milk);
 }
 
@@ -717,19 +704,17 @@ void Design::placePopcorn() {
         at(spot->first, spot->second).codes.push_back("popcorn_" + std::to_string(s_.range(1, 4)));
         ++placed;
     }
-    note(Family::Popcorn);
     if (placed > 0) addTarget(81, placed, 3.0 * placed + 4, Family::Popcorn);
 }
 
 void Design::placeDoubleCell() {
     const int wanted = s_.range(2, 5);
     for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark; });
+        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
         if (!spot) break;
         at(spot->first, spot->second).mark = true;
         at(spot->first, spot->second).codes.push_back("double_bg");
     }
-    note(Family::DoubleCell);
 }
 
 void Design::placeHoney() {
@@ -742,7 +727,6 @@ void Design::placeHoney() {
             x.mark = true;
             x.codes.push_back("grass_bg");
         }
-    note(Family::Honey);
 }
 
 void Design::placeHoneyJar() {
@@ -753,38 +737,35 @@ void Design::placeHoneyJar() {
         at(spot->first, spot->second).obstacle = true;
         at(spot->first, spot->second).codes.push_back("grass_box_" + std::to_string(s_.range(1, 2)));
     }
-    note(Family::HoneyJar);
 }
 
 void Design::placeSideMarker() {
     // Side marker tiles, on a belt when there is one, so they travel.
     const int wanted = s_.range(1, 3);
     for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark; });
+        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
         if (!spot) break;
         at(spot->first, spot->second).mark = true;
         at(spot->first, spot->second).codes.push_back("pk_" + std::to_string(s_.range(1, 2)));
     }
-    note(Family::SideMarker);
 }
 
 void Design::placeBubbleFloor() {
     const int wanted = s_.range(1, 2);
     for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).cover; });
+        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).cover && !at(c, r).keep; });
         if (!spot) break;
         at(spot->first, spot->second).mark = true;
         at(spot->first, spot->second).codes.push_back("pp_bg");
     }
-    note(Family::BubbleFloor);
 }
 
 void Design::placeCovers(Family f) {
     // Cages hold a piece in place; bubbles keep it out of every match. Neither sits on the top row.
-    const int wanted = std::min(scaled(2, 8), normalCells() / 6);
+    const int wanted = std::min(scaled(2, 7), normalCells() / 8);
     for (int n = 0; n < wanted; ++n) {
         auto spot = pick([this](int c, int r) {
-            return normal(c, r) && r < rows_ - 1 && !at(c, r).obstacle && !at(c, r).cover && !at(c, r).mark;
+            return normal(c, r) && r < rows_ - 1 && !at(c, r).obstacle && !at(c, r).cover && !at(c, r).mark && !at(c, r).keep;
         });
         if (!spot) break;
         Cell& x = at(spot->first, spot->second);
@@ -796,7 +777,6 @@ void Design::placeCovers(Family f) {
             x.codes.push_back(s_.chance(50) ? "paopao_" + std::to_string(lv) : "paopao_2" + std::to_string(lv));
         }
     }
-    note(f);
 }
 
 void Design::placePieces() {
@@ -814,7 +794,6 @@ void Design::placePieces() {
         at(spot->first, spot->second).piece = true;
         at(spot->first, spot->second).codes.push_back(n == 0 && s_.chance(40) ? "0" : std::to_string(colour()));
     }
-    note(Family::Pieces);
 }
 
 void Design::placeSpecials() {
@@ -831,7 +810,27 @@ void Design::placeSpecials() {
         at(spot->first, spot->second).piece = true;
         at(spot->first, spot->second).codes.push_back(roll == 0 ? "10" : std::to_string(10 * colour() + 1 + s_.below(3)));
     }
-    note(Family::Specials);
+}
+
+// Three pieces of one colour that one swap lines up: two side by side and the third one cell up
+// beyond them. The board fills the rest without a match and looks for a move only after the
+// first one, so every level starts with at least this one.
+void Design::placeStartingMove() {
+    auto spot = pick([this](int c, int r) {
+        for (auto [dc, dr] : {std::pair{0, 0}, {1, 0}, {2, 0}, {2, 1}}) {
+            const int cc = c + dc, rr = r + dr;
+            if (!normal(cc, rr) || at(cc, rr).structure || at(cc, rr).obstacle || at(cc, rr).mark) return false;
+        }
+        return true;
+    });
+    if (!spot) return;
+    const auto [c, r] = *spot;
+    const std::string piece = std::to_string(colour());
+    for (auto [dc, dr] : {std::pair{0, 0}, {1, 0}, {2, 1}}) at(c + dc, r + dr).codes.push_back(piece);
+    for (auto [dc, dr] : {std::pair{0, 0}, {1, 0}, {2, 0}, {2, 1}}) {
+        at(c + dc, r + dr).piece = true;
+        at(c + dc, r + dr).keep = true;
+    }
 }
 
 void Design::place(Family f) {
@@ -877,13 +876,11 @@ void Design::place(Family f) {
 void Design::colourTargets() {
     // Colour targets fill up to two slots; a level without any other target always has one.
     const int wanted = targets_.empty() ? s_.range(1, 2) : s_.chance(45) ? 1 : 0;
-    const double perMove = colours_ == 4 ? 3.6 : colours_ == 5 ? 3.0 : 2.5;  // target pieces a greedy move clears
     for (int n = 0; n < wanted && targetRoom(); ++n) {
         const int code = kColourTargetBase + colour();
         const int count = s_.range(14, 24) + static_cast<int>(std::lround(s_.range(10, 40) * depth())) - (targets_.empty() ? 0 : 6);
-        addTarget(code, count, count / perMove + 2, Family::Colour);
+        addTarget(code, count, colourEffort(count), Family::Colour);
     }
-    note(Family::Colour);
 }
 
 // The level's effort: its hardest target in full and half of each other, since moves serve
@@ -926,6 +923,7 @@ LevelDesign Design::build() {
         }
     }
     finishHoles(cells_, cols_, rows_);
+    placeStartingMove();
     for (Family f : chosen_)
         if (!first(f) && f != Family::Honey) place(f);
     if (honey) {
@@ -944,46 +942,64 @@ LevelDesign Design::build() {
     LevelDesign d;
     d.breather = !arena_ && isBreather(level_);
     d.aim = aimedWinRate(level_, arena_);
-    d.effort = effortOf(targets_);
-    d.lead = leadOf(targets_);
-    d.moves = std::clamp(static_cast<int>(std::lround(d.effort * ratioFor(d.lead, d.aim))), kMinMoves, kMaxMoves);
-    d.families = families_;
+    const double more = warmUp() ? kWarmUpMoreMoves : 1.0;
+    // Fewer colours and larger boards make more matches and cascades per move.
+    const double boardFactor = std::exp(kEffortPerColour * (colours_ - kEffortColours) +
+                                        kEffortPerCells * (normalCells() - kEffortCells) / kEffortCellStep);
+    auto budget = [&] {
+        d.effort = effortOf(targets_) * boardFactor * std::exp(kEffortPerTarget * (static_cast<double>(targets_.size()) - 1));
+        d.lead = leadOf(targets_);
+        d.moves = std::clamp(static_cast<int>(std::lround(d.effort * ratioFor(d.lead, d.aim) * more)), kMinMoves, kMaxMoves);
+    };
+    budget();
+    // A level is long enough to play out: a colour target grows (or joins) until the budget
+    // reaches the level's length.
+    const int length = kShortestLevel + static_cast<int>(std::lround(kLevelLengthGrowth * depth())) + s_.below(kLevelLengthSpread);
+    if (d.moves < length) {
+        auto colourTarget = std::find_if(targets_.begin(), targets_.end(), [](const Target& t) { return t.family == Family::Colour; });
+        if (colourTarget == targets_.end() && targetRoom()) {
+            addTarget(kColourTargetBase + colour(), 1, 0, Family::Colour);
+            colourTarget = targets_.end() - 1;
+        }
+        if (colourTarget != targets_.end()) {
+            while (d.moves < length && colourTarget->count < kMaxColourCount) {
+                ++colourTarget->count;
+                colourTarget->effort = colourEffort(colourTarget->count);
+                budget();
+            }
+        }
+    }
     d.text = text(d);
     return d;
 }
 
-std::string Design::text(const LevelDesign& d) const {
-    std::ostringstream out;
+std::string Design::text(LevelDesign& d) const {
     const int width = cols_ + kBorderTiles, height = rows_ + kBorderTiles;
+    std::ostringstream body;
     int wanted = 0;
     for (const Target& t : targets_) wanted += t.count;
     const int oneStar = 1000 + 40 * wanted;
-    char effort[32];
-    std::snprintf(effort, sizeof effort, "%.1f", d.effort);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<!-- Generated by tools/level_generator.cpp" << (arena_ ? " (arena)" : "") << ": families " << familyNames(families_)
-        << "; lead " << familyName(d.lead) << ", effort " << effort << (d.breather ? ", breather" : "") << " -->\n"
-        << "<map version=\"1.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
-        << "\" height=\"" << height << "\" tilewidth=\"" << kTilePoints << "\" tileheight=\"" << kTilePoints << "\">\n"
-        << " <properties>\n"
-        << "  <property name=\"move\" value=\"" << d.moves << "\"/>\n"
-        << "  <property name=\"condition\" value=\"";
-    for (std::size_t i = 0; i < targets_.size(); ++i) out << (i ? "," : "") << targets_[i].code << ':' << targets_[i].count;
-    out << "\"/>\n"
-        << "  <property name=\"star\" value=\"" << oneStar << ':' << oneStar * 5 / 2 << ':' << oneStar * 4 << "\"/>\n"
-        << "  <property name=\"show\" value=\"";
-    for (int i = 0; i < kShowEntries; ++i) out << (i ? ":" : "") << (i < colours_ ? kColourWeight : 0);
-    out << "\"/>\n";
-    if (sugarRate_ > 0) out << "  <property name=\"sugar\" value=\"" << sugarRate_ << "\"/>\n";
-    if (eggRate_ > 0) out << "  <property name=\"egg\" value=\"" << eggRate_ << "\"/>\n";
-    if (grow_) out << "  <property name=\"grow\" value=\"1\"/>\n";
-    out << " </properties>\n"
-        << " <objectgroup name=\"obj\">\n";
+    body << "<map version=\"1.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
+         << "\" height=\"" << height << "\" tilewidth=\"" << kTilePoints << "\" tileheight=\"" << kTilePoints << "\">\n"
+         << " <properties>\n"
+         << "  <property name=\"move\" value=\"" << d.moves << "\"/>\n"
+         << "  <property name=\"condition\" value=\"";
+    for (std::size_t i = 0; i < targets_.size(); ++i) body << (i ? "," : "") << targets_[i].code << ':' << targets_[i].count;
+    body << "\"/>\n"
+         << "  <property name=\"star\" value=\"" << oneStar << ':' << oneStar * 5 / 2 << ':' << oneStar * 4 << "\"/>\n"
+         << "  <property name=\"show\" value=\"";
+    for (int i = 0; i < kShowEntries; ++i) body << (i ? ":" : "") << (i < colours_ ? kColourWeight : 0);
+    body << "\"/>\n";
+    if (sugarRate_ > 0) body << "  <property name=\"sugar\" value=\"" << sugarRate_ << "\"/>\n";
+    if (eggRate_ > 0) body << "  <property name=\"egg\" value=\"" << eggRate_ << "\"/>\n";
+    if (grow_) body << "  <property name=\"grow\" value=\"1\"/>\n";
+    body << " </properties>\n"
+         << " <objectgroup name=\"obj\">\n";
     int id = 1;
     auto object = [&](const std::string& name, int col, int row) {
         // Row 0 is the bottom row; the object's y counts down from the map's top.
-        out << "  <object id=\"" << id++ << "\" name=\"" << name << "\" x=\"" << kTilePoints * (col + 1) << "\" y=\""
-            << kTilePoints * (height - 1 - row) << "\" width=\"" << kTilePoints << "\" height=\"" << kTilePoints << "\"/>\n";
+        body << "  <object id=\"" << id++ << "\" name=\"" << name << "\" x=\"" << kTilePoints * (col + 1) << "\" y=\""
+             << kTilePoints * (height - 1 - row) << "\" width=\"" << kTilePoints << "\" height=\"" << kTilePoints << "\"/>\n";
     };
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c) {
@@ -993,8 +1009,16 @@ std::string Design::text(const LevelDesign& d) const {
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
             for (const std::string& code : cells_[c][r].codes) object(code, c, r);
-    out << " </objectgroup>\n"
-        << "</map>\n";
+    body << " </objectgroup>\n"
+         << "</map>\n";
+    d.families = familiesOfLevel(body.str());
+    char effort[32];
+    std::snprintf(effort, sizeof effort, "%.1f", d.effort);
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<!-- Generated by tools/level_generator.cpp" << (arena_ ? " (arena)" : "") << ": families " << familyNames(d.families)
+        << "; lead " << familyName(d.lead) << ", effort " << effort << (d.breather ? ", breather" : "") << " -->\n"
+        << body.str();
     return out.str();
 }
 
@@ -1012,6 +1036,7 @@ double aimedWinRate(int level, bool arena) {
         const double t = b.last > b.first ? (n - b.first) / static_cast<double>(b.last - b.first) : 0.0;
         return b.aimFirst + (b.aimLast - b.aimFirst) * std::clamp(t, 0.0, 1.0);
     };
+    if (arena && level <= kArenaWarmUpLevels) return kMaxAim;
     if (arena) {
         const int tier = std::min(static_cast<int>(std::size(kBands)) - 1, (level - 1) / kArenaTierLevels);
         const Band& b = kBands[tier];
