@@ -5,8 +5,10 @@
 // debut in the order the hand-made pack introduces it, leads a few levels, and then joins the mix;
 // the levels between hand-made ones before kFirstTrackLevel use only what the pack has shown by
 // then. The move budget is the level's effort (an estimate of the moves the greedy player needs,
-// from its targets) times a ratio that the simulator measured for the level's leading target
-// family and the greedy win rate the level aims at (level_tuning.h).
+// from its targets, colours and board size) times a ratio that the simulator measured for the
+// level's leading target family and the greedy win rate the level aims at (level_tuning.h); a
+// colour target grows until the budget reaches the level's length. Every level lays out one
+// starting move in its file, since the board looks for a move only after the first one.
 #pragma once
 
 #include <string>

@@ -436,5 +436,21 @@ int main(int argc, char** argv) {
     std::printf("%-11s %6d %6.1f%% %6.1f%% %6.1f %6.1f %5d %5d %5d\n", "all", static_cast<int>(perLevel.size()),
                 kPercent * all[0].winRate(), kPercent * all[1].winRate(), all[0].meanLeft(), all[1].meanLeft(),
                 all[0].locks + all[1].locks, all[0].dead + all[1].dead, all[0].unspent + all[1].unspent);
+    // The breathers against the other levels, where the files say which they are.
+    Tally breathers[2], others[2];
+    int breatherLevels = 0;
+    for (auto& [level, byPlayer] : perLevel) {
+        breatherLevels += info[level].breather;
+        for (auto& [pl, t] : byPlayer) {
+            Tally& sum = (info[level].breather ? breathers : others)[pl == levels::Player::Greedy ? 0 : 1];
+            sum.plays += t.plays;
+            sum.wins += t.wins;
+        }
+    }
+    if (breatherLevels > 0) {
+        std::printf("breathers   %6d %6.1f%% %6.1f%%   (the other levels: %.1f%% and %.1f%%)\n", breatherLevels,
+                    kPercent * breathers[0].winRate(), kPercent * breathers[1].winRate(), kPercent * others[0].winRate(),
+                    kPercent * others[1].winRate());
+    }
     return problems ? 1 : 0;
 }

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kRegularSlices = 4;
+constexpr int kRegularSlices = 6;
 constexpr int kArenaSlices = 2;
-constexpr int kRegularStride = 16;  // every 16th level from the first generated one: 115 levels
+constexpr int kRegularStride = 18;  // every 18th level from the first generated one, and the last: 104 levels
 
 struct Slice {
     bool arena;
