@@ -84,9 +84,10 @@ function(tilecore_host_attach_tests)
   list(FILTER test_sources EXCLUDE REGEX "/tests/jni/bare/")
   set_property(TARGET tilecore-tests PROPERTY SOURCES ${test_sources})
 
-  # What a host run prints when something went wrong: a script step skipped or not found, a soft
-  # lock, a level or popup missing, a Java exception, a file unreadable or corrupt, a sanitizer.
-  set(host_complaints "skipped|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
+  # What a host run prints when something went wrong: a script step skipped or not found, a tap
+  # off the screen, a soft lock, a level or popup missing, a Java exception, a file unreadable or
+  # corrupt, a sanitizer.
+  set(host_complaints "skipped|outside the frame|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
   # A host test that plays a script on a folder of its own: BODY is a shell script run with
   # host, scripts and work set and tests/host/host_test.sh sourced (which empties work).
