@@ -161,10 +161,10 @@ TEST_F(StartSceneTest, TheSettingsOpenedAndClosedUnderTheStartCoverLeaveTheHomeS
     StartScene* title = open();
     tapNode(title->getStartButton());
     tapNode(title->getChildByName(StartScene::kSettingsButtonName));
-    stepSeconds(0.3);
+    stepSeconds(0.45);  // its 0.33 s closing would end after the switch
     if (eng::Node* popup = title->getChildByTag(StartScene::kSettingsTag))
         tapNode(levelpopup::find<eng::Node>(popup, "Button_5"));
-    stepSeconds(0.5);
+    stepSeconds(0.35);
     ASSERT_NE(screen<LevelScene>(), nullptr);
     EXPECT_FALSE(LevelScene::rewarding);
 }
