@@ -90,13 +90,27 @@ function(tilecore_host_attach_tests)
   set(host_complaints "skipped|outside the frame|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
   # A host test that plays a script on a folder of its own: BODY is a shell script run with
-  # host, scripts and work set and tests/host/host_test.sh sourced (which empties work).
+  # host, scripts and work set and tests/host/host_test.sh sourced (which empties work). A fifth
+  # argument is the screen's size in pixels: the script's host runs get it as --frame.
   function(tilecore_host_script_test name folder timeout body)
-    set(prologue [=[host="$0"; scripts="$1"; work="$2"; . "$3"]=])
+    set(prologue [=[host="$0"; scripts="$1"; work="$2"; frame="${4#-}"; . "$3"]=])
+    set(frame -)  # none: the host's default screen
+    if(ARGC GREATER 4)
+      set(frame ${ARGV4})
+    endif()
     add_test(NAME ${name}
       COMMAND sh -c "${prologue}\n${body}" $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts
-        ${CMAKE_BINARY_DIR}/${folder} ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
+        ${CMAKE_BINARY_DIR}/${folder} ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh ${frame})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  endfunction()
+
+  # The same test on the default screen and, as NAME_narrow and NAME_wide, on a narrow phone (576
+  # points wide) and a wide one (960 points), where a button laid out for 720 points can leave the
+  # screen (the host refuses a tap there).
+  function(tilecore_host_script_test_on_phones name folder timeout body)
+    tilecore_host_script_test(${name} ${folder} ${timeout} "${body}")
+    tilecore_host_script_test(${name}_narrow ${folder}-narrow ${timeout} "${body}" 1080x2400)
+    tilecore_host_script_test(${name}_wide ${folder}-wide ${timeout} "${body}" 1536x2048)
   endfunction()
 
   # The demo script, judged by its dump of the combination: the stripe and bomb's show is on the
@@ -241,7 +255,7 @@ function(tilecore_host_attach_tests)
   # The hub's reward screens from their side buttons, on a save of a player at level 60 who has
   # played before on this day: the daily claim's coins fly into the bar, the chest buttons show the
   # progress to the next chests, the first quest is claimed, the video box pays a booster and coins.
-  tilecore_host_script_test(host.rewards_hub rewards-hub 120 [=[
+  set(rewards_hub_body [=[
       printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":5,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
       play "$scripts/rewards_hub.script"
@@ -261,6 +275,7 @@ function(tilecore_host_attach_tests)
       section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
       section 'back on the rebuilt hub' | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
     ]=])
+  tilecore_host_script_test_on_phones(host.rewards_hub rewards-hub 120 "${rewards_hub_body}")
 
   # The arena track from the hub on a save past level 60: arena levels 1, 2 and 3 played and won
   # through the arena win popup, the track moving on, and the first milestone's prize granted and
@@ -382,13 +397,13 @@ function(tilecore_host_attach_tests)
   # The hub on seeded saves: one visit each after 5, 10 and 20 levels, whose idle chain opens the
   # star-chest guide, the level-chest guide and the daily reward; then the tour of a level-60
   # player: the arena intro, the chapter list, the settings and the win-streak popup.
-  tilecore_host_script_test(host.hub_tour hub-tour 120 [=[
+  set(hub_tour_body [=[
       # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
       seed() {
         dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
         seed_settings "$dir/settings.txt" "$@"
       }
-      visit() { "$host" --fast --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
+      visit() { "$host" --fast $frame_option --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
       after() { sed -n "/-- $2/,\$p" "$work/$1.txt"; }
       guides="b first-starchest 1 b first-levelchest 1"
       seed level5 5 b isOneComeOn1Level 0
@@ -411,11 +426,23 @@ function(tilecore_host_attach_tests)
       after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
       exit 0
     ]=])
+  tilecore_host_script_test_on_phones(host.hub_tour hub-tour 120 "${hub_tour_body}")
 
-  # The popups after a level, reached by taps on their widgets.
-  add_test(NAME host.level_popups_script
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.level_popups_script-writable
-      "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
-      --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
-  set_tests_properties(host.level_popups_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  # The popups after a level, reached by taps on their widgets, on the default, a narrow and a
+  # wide screen.
+  foreach(phone "default;" "narrow;1080x2400" "wide;1536x2048")
+    list(GET phone 0 name)
+    list(GET phone 1 frame)
+    set(test_name host.level_popups_script)
+    set(frame_option)
+    if(frame)
+      set(test_name host.level_popups_script_${name})
+      set(frame_option --frame ${frame})
+    endif()
+    add_test(NAME ${test_name}
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
+        "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
+        --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  endforeach()
 endfunction()
