@@ -113,6 +113,30 @@ function(tilecore_host_attach_tests)
     tilecore_host_script_test(${name}_wide ${folder}-wide ${timeout} "${body}" 1536x2048)
   endfunction()
 
+  # Plays the script SCRIPT (a name in the scripts folder) on a fresh writable folder on the
+  # default screen (the test NAME), a narrow phone (NAME_narrow, 576 points wide) and a wide one
+  # (NAME_wide, 960 points); the output must hold EXPECTED, where @WIDTH@ stands for the scene's
+  # width in points.
+  function(tilecore_host_play_on_phones name expected script)
+    foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
+      list(GET phone 0 phone_name)
+      list(GET phone 1 frame)
+      list(GET phone 2 visible_width)
+      set(test_name ${name})
+      set(frame_option)
+      if(frame)
+        set(test_name ${name}_${phone_name})
+        set(frame_option --frame ${frame})
+      endif()
+      string(REPLACE "@WIDTH@" ${visible_width} wanted "${expected}")
+      add_test(NAME ${test_name}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
+          "${wanted}" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
+          --script ${TILECORE_HOST_DIR}/scripts/${script})
+      set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+    endforeach()
+  endfunction()
+
   # The demo script, judged by its dump of the combination: the stripe and bomb's show is on the
   # board (the demo tests below judge the rest of the run).
   set(demo_combination_writable ${CMAKE_BINARY_DIR}/demo-combination-writable)
@@ -337,23 +361,7 @@ function(tilecore_host_attach_tests)
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as
   # wide as the screen's shape makes the 1280-point height.
-  foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
-    list(GET phone 0 name)
-    list(GET phone 1 frame)
-    list(GET phone 2 visible_width)
-    set(test_name host.demo_script)
-    set(frame_option)
-    if(frame)
-      set(test_name host.demo_script_${name})
-      set(frame_option --frame ${frame})
-    endif()
-    add_test(NAME ${test_name}
-      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
-        "Scene z=0 pos=(0,0) size=${visible_width}x1280"
-        $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
-        --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
-  endforeach()
+  tilecore_host_play_on_phones(host.demo_script "Scene z=0 pos=(0,0) size=@WIDTH@x1280" game_demo.script)
 
   # The demo's hub steps: the map page's play button and the level start's lead into level 2, a
   # level the first run never plays.
@@ -430,19 +438,5 @@ function(tilecore_host_attach_tests)
 
   # The popups after a level, reached by taps on their widgets, on the default, a narrow and a
   # wide screen.
-  foreach(phone "default;" "narrow;1080x2400" "wide;1536x2048")
-    list(GET phone 0 name)
-    list(GET phone 1 frame)
-    set(test_name host.level_popups_script)
-    set(frame_option)
-    if(frame)
-      set(test_name host.level_popups_script_${name})
-      set(frame_option --frame ${frame})
-    endif()
-    add_test(NAME ${test_name}
-      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
-        "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
-        --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
-  endforeach()
+  tilecore_host_play_on_phones(host.level_popups_script "LoseLayer: lives 4 -> 3" level_popups.script)
 endfunction()
