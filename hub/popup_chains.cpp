@@ -198,7 +198,7 @@ void MainLayer::openliansheng() {
         eng::EaseBackOut::create(eng::JumpTo::create(0.3, corner, 20, 1)),
         eng::EaseBackOut::create(eng::RotateTo::create(0.4, kMedalTilt)), eng::DelayTime::create(0.2),
         eng::CallFunc::create([medal, mayOpenPopup, s] {
-            guard::release(medal);
+            if (mayOpenPopup) guard::release(medal);
             if (mayOpenPopup && !LevelScene::propshow) {
                 LevelScene::propshow = true;
                 hubpopup::openOnHub(hubpopup::createLianShengLyaer, kQuestTag);

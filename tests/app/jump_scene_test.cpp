@@ -116,7 +116,10 @@ TEST_F(JumpSceneTest, NothingOfTheScreenBeingLeftActsUnderTheCover) {
     eng::Layer* layer = runEmptyScene();
     std::vector<std::string> heard;
     eng::TouchListener* touches = eng::TouchListener::create();
-    touches->onBegan = [&](const eng::Touch&) { return heard.push_back("began"), true; };
+    touches->onBegan = [&](const eng::Touch&) {
+        heard.push_back("began");
+        return true;
+    };
     touches->onEnded = [&](const eng::Touch&) { heard.push_back("ended"); };
     touches->onCancelled = [&](const eng::Touch&) { heard.push_back("cancelled"); };
     eng::KeyboardListener* keys = eng::KeyboardListener::create();
