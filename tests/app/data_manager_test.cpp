@@ -231,7 +231,7 @@ TEST_F(DataManagerTest, HostileFilesLoadSafely) {
         {"not an object", "[1,2,3]", true, 1, 0, -1, 0, ""},
         {"bare number", "42", true, 1, 0, -1, 0, ""},
         {"hostile nesting", std::string(10000, '[') + std::string(10000, ']'), true, 1, 0, -1, 0, ""},
-        {"oversized", "{\"lifelist\":\"" + std::string(100 * 1024, '1') + "\"}", true, 1, 0, -1, 0, ""},
+        {"oversized", "{\"lifelist\":\"" + std::string(DataManager::kMaxFileBytes, '1') + "\"}", true, 1, 0, -1, 0, ""},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +433,8 @@ TEST_F(DataManagerTest, AccessorsChooseTheirFields) {
 TEST_F(DataManagerTest, AddingToACountNearTheLimitSaturates) {
     writeFile("data.dat", "{\"lobo\":2147483647,\"intimacy\":-2147483648}");
     DataManager* d = restart();
-    d->setLoBo(1, 5);
+    EXPECT_EQ(d->getLobo(), DataManager::kMaxCount) << "a count above the largest is taken as it";
+    d->setLoBo(1, INT_MAX);
     d->setMaxIntimacy(-1);
     EXPECT_EQ(d->getLobo(), INT_MAX);
     EXPECT_EQ(d->getMaxIntimacy(), INT_MIN);
