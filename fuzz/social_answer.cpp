@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DataManager.h"
 #include "app/Observer.h"
-#include "app/SettingsKeys.h"
-#include "app/StartScene.h"
-#include "engine/node.h"
 #include "fuzz_support.h"
 #include "jni/embedded_vm.h"
 #include "jni/jni_helper.h"
-#include "social/FBLoginLink.h"
 #include "social/FacebookMgr.h"
+#include "social_support.h"
 #include "tilecore_build_paths.h"
 
 extern "C" JNIEXPORT void JNICALL Java_org_Plugin_Facebook_FacebookPlugin_nativeCallback(JNIEnv* env, jclass,
@@ -26,9 +22,6 @@ extern "C" JNIEXPORT void JNICALL Java_org_Plugin_Facebook_FacebookPlugin_native
 
 namespace {
 
-constexpr const char* kStoredId = "stored-id";
-constexpr int kFramesPastThePopupDelay = 31;
-constexpr int kCodes[] = {kSocialLoginCode, kSocialLogoutCode, kSocialCloudSaveCode, kSocialCloudSaveFirstLoginCode};
 constexpr char16_t kReplacement = 0xFFFD;
 
 // What the social manager passes on, as its observers see it.
@@ -91,7 +84,11 @@ void resetHostRecord(JNIEnv* env) {
 bool validUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const std::size_t n = c < 0x80 ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
         if (n == 0 || i + n > text.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -104,56 +101,34 @@ bool validUtf8(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    // First byte: the low two bits pick a code in use, bit 2 sends a Java null, bit 3 takes the
-    // next four bytes as the code instead. The rest: the string's UTF-16 units, low byte first.
-    const uint8_t head = data[0];
-    std::size_t at = 1;
-    int code = kCodes[head & 3];
-    if ((head & 8) && size >= 5) {
-        code = static_cast<int>(static_cast<uint32_t>(data[1]) | static_cast<uint32_t>(data[2]) << 8 |
-                                static_cast<uint32_t>(data[3]) << 16 | static_cast<uint32_t>(data[4]) << 24);
-        at = 5;
-    }
-    const bool nullText = head & 4;
+    // After the head (see readSocialHead), the string's UTF-16 units, low byte first.
+    const fuzz::SocialHead head = fuzz::readSocialHead(data, size);
     std::u16string sent;
-    for (; at + 1 < size; at += 2) sent += static_cast<char16_t>(data[at] | data[at + 1] << 8);
+    for (std::size_t at = head.textFrom; at + 1 < size; at += 2)
+        sent += static_cast<char16_t>(data[at] | data[at + 1] << 8);
 
     JNIEnv* env = vmEnv();
     const fuzz::Run run;
-    DataManager::getInstance()->init();
-    settings::set(settings::kUserId, kStoredId);
-    eng::Scene* scene = StartScene::createScene();
-    eng::Director::instance().replaceScene(scene);
-    eng::Director::instance().step(1);
-    FBLoginLink* popup = FBLoginLink::create();
-    scene->addChild(popup, StartScene::kPopupZOrder);
+    fuzz::openTitleWithCloudPopup();
     Answers answers;
     FacebookMgr::GetInstance()->AddObserver(&answers);
 
-    jstring text = nullText ? nullptr : env->NewString(reinterpret_cast<const jchar*>(sent.data()),
-                                                       static_cast<jsize>(sent.size()));
-    Java_org_Plugin_Facebook_FacebookPlugin_nativeCallback(env, nullptr, code, text);
+    jstring text = head.nullText ? nullptr
+                                 : env->NewString(reinterpret_cast<const jchar*>(sent.data()),
+                                                  static_cast<jsize>(sent.size()));
+    Java_org_Plugin_Facebook_FacebookPlugin_nativeCallback(env, nullptr, head.code, text);
     if (text) env->DeleteLocalRef(text);
-    eng::Director::instance().step(kFramesPastThePopupDelay);
+    eng::Director::instance().step(fuzz::kFramesPastThePopupDelay);
     FacebookMgr::GetInstance()->DelObserver(&answers);
 
-    fuzz::check(answers.codes.size() == 1 && answers.codes[0] == code, "the answer arrives once, with its code");
-    fuzz::check(answers.nulls[0] == nullText, "a Java null arrives as null, a string as text");
+    fuzz::check(answers.codes.size() == 1 && answers.codes[0] == head.code, "the answer arrives once, with its code");
+    fuzz::check(answers.nulls[0] == head.nullText, "a Java null arrives as null, a string as text");
     const std::string& received = answers.texts[0];
     fuzz::check(validUtf8(received), "the text arrives as valid UTF-8");
-    if (!nullText) fuzz::check(javaUnits(env, received) == expectedUnits(sent), "the text reads back to the string sent");
+    if (!head.nullText)
+        fuzz::check(javaUnits(env, received) == expectedUnits(sent), "the text reads back to the string sent");
 
-    const std::string prefix = StartScene::kLoginSuccessPrefix;
-    const bool login = code == kSocialLoginCode && !nullText && received.size() > prefix.size() &&
-                       received.compare(0, prefix.size(), prefix) == 0;
-    fuzz::check(settings::get(settings::kUserId) == (login ? received.substr(prefix.size()) : kStoredId),
-                "the stored id changes only on a login");
-
-    const std::string saved = DataManager::getInstance()->buildSaveText();
-    eng::Director::instance().reset();
-    eng::FileUtils::setWritablePath(fuzz::writableDir().string());
-    DataManager::getInstance()->init();
-    fuzz::check(DataManager::getInstance()->buildSaveText() == saved, "the player data loads back as merged");
+    fuzz::checkAfterAnswer(head, received);
     resetHostRecord(env);
     return 0;
 }

@@ -11,39 +11,18 @@
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
-#include "support/engine_test.h"
+#include "save_file_test.h"
 
 namespace {
 
-class DataManagerTest : public test::EngineTest {
+class DataManagerTest : public savetest::SaveFileTest {
 protected:
-    std::string pathOf(const std::string& name) const { return (writableDir() / name).string(); }
-
-    void writeFile(const std::string& name, const std::string& text) const {
-        std::ofstream(pathOf(name), std::ios::binary) << text;
-    }
-
-    std::string readFile(const std::string& name) const { return writableFileText(name); }
-
-    bool exists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
-
     static std::string readFixture(const std::string& name) {
         std::ifstream in(fixturePath("save/" + name), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-
-    // A new run: a fresh instance that loads the writable folder's files.
-    DataManager* restart() {
-        director().reset();
-        eng::FileUtils::setWritablePath(writableDir().string());
-        DataManager* data = DataManager::getInstance();
-        data->init();
-        return data;
-    }
-
-    static DataManager* data() { return DataManager::getInstance(); }
 
     // The content of a list member as the next save would write it.
     static std::string listOf(DataManager* d, const std::string& key) {

@@ -13,30 +13,18 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "support/engine_test.h"
+#include "save_file_test.h"
 #include "social/CloudSave.h"
 
 namespace {
 
 constexpr std::uintmax_t kHugeBytes = std::uintmax_t{1} << 30;  // a 1 GiB file, sparse on disk
 
-class SaveFileLimitsTest : public test::EngineTest {
+class SaveFileLimitsTest : public savetest::SaveFileTest {
 protected:
-    std::filesystem::path pathOf(const std::string& name) const { return writableDir() / name; }
-    void writeFile(const std::string& name, const std::string& text) const {
-        std::ofstream(pathOf(name), std::ios::binary) << text;
-    }
-    std::string readFile(const std::string& name) const { return writableFileText(name); }
     void writeHugeFile(const std::string& name) const {
-        std::ofstream(pathOf(name), std::ios::binary) << "{";
+        writeFile(name, "{");
         std::filesystem::resize_file(pathOf(name), kHugeBytes);
-    }
-    DataManager* restart() {
-        director().reset();
-        eng::FileUtils::setWritablePath(writableDir().string());
-        DataManager* data = DataManager::getInstance();
-        data->init();
-        return data;
     }
 };
 
@@ -50,16 +38,16 @@ std::string oldLongSave(char lifeKind) {
 TEST_F(SaveFileLimitsTest, AnOldLongSaveAndCloudCopyLoadWithTheirListsCut) {
     writeFile(DataManager::kFileName, oldLongSave('1'));
     ASSERT_EQ(std::filesystem::file_size(pathOf(DataManager::kFileName)), 70337u);
-    DataManager* data = restart();
-    EXPECT_EQ(data->getMoney(), 900);
-    EXPECT_EQ(data->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
+    DataManager* d = restart();
+    EXPECT_EQ(d->getMoney(), 900);
+    EXPECT_EQ(d->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
     EXPECT_TRUE(eng::Log::containsSubstring("only the first 3000 are kept"));
 
     writeFile(DataManager::kFileName, "{}");
-    data = restart();
+    d = restart();
     ASSERT_TRUE(cloudsave::merge(oldLongSave('2').c_str()));
     EXPECT_EQ(PropSystem::getInstance()->coin, 900);
-    EXPECT_EQ(data->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
+    EXPECT_EQ(d->getMaxLife(), static_cast<int>(DataManager::kMaxLifeCaseLives));
     EXPECT_TRUE(eng::Log::containsSubstring("the cloud's lives from position 3000 are not kept"));
 }
 
@@ -69,11 +57,11 @@ TEST_F(SaveFileLimitsTest, ADamagedSaveWithoutAGoodBackupIsKeptAsCorrupt) {
         SCOPED_TRACE(damaged);
         std::filesystem::remove(pathOf(std::string(DataManager::kFileName) + DataManager::kBackupSuffix));
         writeFile(DataManager::kFileName, damaged);
-        DataManager* data = restart();
-        EXPECT_EQ(data->getMoney(), 0) << "the progress starts again";
+        DataManager* d = restart();
+        EXPECT_EQ(d->getMoney(), 0) << "the progress starts again";
         EXPECT_TRUE(eng::Log::contains("DataManager: the damaged data.dat is kept as data.dat.corrupt"));
-        data->setMoney(5);
-        data->saveData(true);
+        d->setMoney(5);
+        d->saveData(true);
         EXPECT_EQ(readFile(kept), damaged) << "one kept, the newest";
         EXPECT_EQ(restart()->getMoney(), 5);
     }
@@ -82,16 +70,16 @@ TEST_F(SaveFileLimitsTest, ADamagedSaveWithoutAGoodBackupIsKeptAsCorrupt) {
     restart()->saveData(true);  // a good backup now
     writeFile(DataManager::kFileName, "garbage");
     EXPECT_EQ(restart()->getMoney(), 5) << "the backup holds the progress";
-    EXPECT_FALSE(std::filesystem::exists(pathOf(kept)));
+    EXPECT_FALSE(exists(kept));
 }
 
 TEST_F(SaveFileLimitsTest, HugeFilesAreRefusedBeforeTheyAreRead) {
     writeHugeFile(DataManager::kFileName);
-    DataManager* data = restart();
-    EXPECT_EQ(data->getMoney(), 0);
+    DataManager* d = restart();
+    EXPECT_EQ(d->getMoney(), 0);
     EXPECT_TRUE(eng::Log::containsSubstring("data.dat\" holds 1073741824 bytes, more than the 1048576"));
 
-    const std::string settingsPath = pathOf("huge-settings.txt").string();
+    const std::string settingsPath = pathOf("huge-settings.txt");
     writeHugeFile("huge-settings.txt");
     eng::FileSettingsBackend settings(settingsPath);
     EXPECT_TRUE(settings.load().empty());
@@ -101,8 +89,8 @@ TEST_F(SaveFileLimitsTest, HugeFilesAreRefusedBeforeTheyAreRead) {
         << "kept like a file that does not decode";
 
     writeFile("exact", std::string(16, 'x'));
-    EXPECT_EQ(eng::FileUtils::getStringFromFile(pathOf("exact").string(), 16), std::string(16, 'x'));
-    EXPECT_EQ(eng::FileUtils::getStringFromFile(pathOf("exact").string(), 15), std::nullopt);
+    EXPECT_EQ(eng::FileUtils::getStringFromFile(pathOf("exact"), 16), std::string(16, 'x'));
+    EXPECT_EQ(eng::FileUtils::getStringFromFile(pathOf("exact"), 15), std::nullopt);
 }
 
 }  // namespace
