@@ -296,8 +296,7 @@ void LevelScene::switchChampionMode() {
 }
 
 void LevelScene::startQuestDay() {
-    if (!TimeRecorder::isLaterDate(settings::kTaskLastDate)) return;
-    TimeRecorder::recordCurrentDate(settings::kTaskLastDate);
+    if (!TimeRecorder::startNewDay(settings::kTaskLastDate)) return;
     DataManager* data = DataManager::getInstance();
     data->setCompleteLevel(0);
     data->setUseTool(0);
@@ -309,8 +308,7 @@ void LevelScene::startQuestDay() {
 
 void LevelScene::initData() {
     if (maxLevel < kMapVideoFirstLevel || !SDKUtil::getInstance()->hasVideo()) return;
-    if (!TimeRecorder::isLaterDate(settings::kMapVideoLastDate)) return;
-    TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+    if (!TimeRecorder::startNewDay(settings::kMapVideoLastDate)) return;
     settings::set(settings::kMapVideoNum, kDailyMapVideos);
 }
 
