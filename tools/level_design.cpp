@@ -166,6 +166,12 @@ private:
     void placePieces();
     void placeSpecials();
     void placeStartingMove();
+    // Up to `wanted` obstacles on free cells, each named by `code`, called once its cell is
+    // chosen; the number placed.
+    int scatter(int wanted, const std::function<std::string()>& code);
+    // Up to `wanted` backgrounds on free cells (clear of cages and bubbles too when `bare`), each
+    // named by `code`, called once its cell is chosen; the number placed.
+    int paint(int wanted, bool bare, const std::function<std::string()>& code);
     void colourTargets();
     // The level file; `d.families` becomes what the file shows.
     std::string text(LevelDesign& d) const;
@@ -394,16 +400,13 @@ void Design::placeTeleport() {
 
 void Design::placeBlock() {
     const int wanted = std::min(scaled(3, 10), normalCells() / 5);
-    int placed = 0, layers = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
+    int layers = 0;
+    const int placed = scatter(wanted, [&] {
         const int lv = s_.range(1, depth() < 0.15 ? 1 : depth() < 0.5 ? 2 : 3);
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("obstacle_1" + std::to_string(lv));
-        ++placed;
+        const std::string code = "obstacle_1" + std::to_string(lv);
         layers += lv;
-    }
+        return code;
+    });
     if (placed > 0) addTarget(41, placed, 1.2 * layers + 2, Family::Block);
 }
 
@@ -427,15 +430,12 @@ void Design::placeLayered() {
         }
     } else {
         const int wanted = sub == 5 ? s_.range(2, 4) : std::min(scaled(3, 8), normalCells() / 6);
-        for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-            auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-            if (!spot) break;
+        placed += scatter(wanted, [&] {
             const int lv = sub == 5 ? 1 : s_.range(1, 3);
-            at(spot->first, spot->second).obstacle = true;
-            at(spot->first, spot->second).codes.push_back("obstacle_" + std::to_string(sub) + std::to_string(lv));
-            ++placed;
+            const std::string code = "obstacle_" + std::to_string(sub) + std::to_string(lv);
             layers += lv;
-        }
+            return code;
+        });
         if (sub == 5) grow_ = placed > 0;
     }
     if (placed > 0) addTarget(40 + sub, placed, 1.2 * layers + 2 + (sub == 5 ? 4 : 0), Family::Layered);
@@ -496,24 +496,12 @@ void Design::placeTask() {
 
 void Design::placeMaltose() {
     const int cells = s_.range(3, 4 + static_cast<int>(4 * depth()));
-    int placed = 0;
-    for (int n = 0; n < cells; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
-        if (!spot) break;
-        at(spot->first, spot->second).mark = true;
-        at(spot->first, spot->second).codes.push_back("sugar_bg");
-        ++placed;
-    }
+    const int placed = paint(cells, false, [] { return "sugar_bg"; });
     // Dye cells beside them: colours, one-layer boxes or specials.
-    const int dyes = s_.below(4);
-    for (int n = 0; n < dyes; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
-        if (!spot) break;
+    paint(s_.below(4), false, [this] {
         const int roll = s_.below(10);
-        const int code = roll < 6 ? colour() : roll < 7 ? 10 : 11 + s_.below(3);
-        at(spot->first, spot->second).mark = true;
-        at(spot->first, spot->second).codes.push_back("ranse_" + std::to_string(code));
-    }
+        return "ranse_" + std::to_string(roll < 6 ? colour() : roll < 7 ? 10 : 11 + s_.below(3));
+    });
     if (placed > 0) {
         const int count = s_.range(placed + 2, 2 * placed + 4 + static_cast<int>(8 * depth()));
         addTarget(70, count, 0.9 * count / std::max(1.0, placed * 0.5) + 3, Family::Maltose);
@@ -545,38 +533,25 @@ void Design::placeBigObstacle() {
 
 void Design::placeJelly() {
     const int wanted = std::min(scaled(2, 8), normalCells() / 6);
-    int placed = 0, layers = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
+    int layers = 0;
+    const int placed = scatter(wanted, [&] {
         const int lv = s_.range(1, depth() < 0.3 ? 1 : 2);
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("jelly_" + std::to_string(lv));
-        ++placed;
+        const std::string code = "jelly_" + std::to_string(lv);
         layers += lv;
-    }
+        return code;
+    });
     if (placed > 0) addTarget(84, placed, 1.5 * layers + 2, Family::Jelly);
 }
 
 void Design::placeEgg() {
     const int wanted = s_.range(1, 3);
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("nut_" + std::to_string(s_.range(1, 3)));
-    }
+    scatter(wanted, [&] { return "nut_" + std::to_string(s_.range(1, 3)); });
     if (s_.chance(50)) eggRate_ = s_.range(2, 4);
 }
 
 void Design::placeSugarBox() {
     const int wanted = s_.range(1, 3);
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("sugar_box");
-    }
+    scatter(wanted, [&] { return "sugar_box"; });
     if (s_.chance(60)) sugarRate_ = s_.range(3, 8);
 }
 
@@ -597,52 +572,34 @@ void Design::placeDropCode() {
 }
 
 void Design::placeBoxPieces(int wanted, bool withTarget) {
-    int placed = 0, layers = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
+    int layers = 0;
+    const int placed = scatter(wanted, [&] {
         const int lv = s_.range(1, depth() < 0.2 ? 1 : depth() < 0.6 ? 3 : 5);
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back(std::to_string(100 + lv));
-        ++placed;
+        const std::string code = std::to_string(100 + lv);
         layers += lv;
-    }
+        return code;
+    });
     if (withTarget && placed > 0) addTarget(21, placed, 1.1 * layers + 2, Family::BoxPiece);
 }
 
 void Design::placeCar() {
     const int wanted = s_.chance(30) ? 2 : 1;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("car_");
-    }
+    scatter(wanted, [&] { return "car_"; });
     // The boxes it throws join the ones the file places.
     placeBoxPieces(s_.range(2, 4), true);
 }
 
 void Design::placeBottle() {
     const int wanted = s_.range(1, 2);
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
+    scatter(wanted, [&] {
         const bool jam = s_.chance(35);
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("bottle_" + std::to_string(jam ? 9 : colour()));
-    }
+        return "bottle_" + std::to_string(jam ? 9 : colour());
+    });
 }
 
 void Design::placeSugarBottle() {
     const int wanted = s_.range(1, 2);
-    int placed = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("sugar_bottle");
-        ++placed;
-    }
+    const int placed = scatter(wanted, [&] { return "sugar_bottle"; });
     // Its coated pieces count for a maltose target.
     if (placed > 0 && s_.chance(60)) {
         const int count = s_.range(3, 6 + static_cast<int>(6 * depth()));
@@ -654,68 +611,36 @@ void Design::placeGiftBox() {
     const int groups = s_.range(1, depth() < 0.3 ? 2 : 3);
     for (int g = 1; g <= groups; ++g) {
         const int wanted = s_.range(1, 3);
-        int placed = 0, layers = 0;
-        for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-            auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-            if (!spot) break;
+        int layers = 0;
+        const int placed = scatter(wanted, [&] {
             const int lv = s_.range(1, depth() < 0.3 ? 2 : 3);
-            at(spot->first, spot->second).obstacle = true;
-            at(spot->first, spot->second).codes.push_back("gift_box_" + std::to_string(g) + "_" + std::to_string(lv));
-            ++placed;
+            const std::string code = "gift_box_" + std::to_string(g) + "_" + std::to_string(lv);
             layers += lv;
-        }
+            return code;
+        });
         if (placed > 0) addTarget(90 + g, placed, 1.3 * layers + 2, Family::GiftBox);
     }
 }
 
 void Design::placeCarrot() {
     const int wanted = s_.range(1, 3);
-    int placed = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back(std::string("luobo_1") + (s_.chance(50) ? "1" : "2"));
-        ++placed;
-    }
+    const int placed = scatter(wanted, [&] { return std::string("luobo_1") + (s_.chance(50) ? "1" : "2"); });
     if (placed > 0) addTarget(61, placed, 2.5 * placed + 2, Family::Carrot);
 }
 
 void Design::placeMilk() {
     const int wanted = s_.range(2, 4);
-    int placed = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("milk_");
-        ++placed;
-    }
+    const int placed = scatter(wanted, [&] { return "milk_"; });
     if (placed > 0) addTarget(62, placed, 1.5 * placed + 2, Family::Milk);
 }
 
 void Design::placePopcorn() {
     const int wanted = s_.range(1, 3);
-    int placed = 0;
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("popcorn_" + std::to_string(s_.range(1, 4)));
-        ++placed;
-    }
+    const int placed = scatter(wanted, [&] { return "popcorn_" + std::to_string(s_.range(1, 4)); });
     if (placed > 0) addTarget(81, placed, 3.0 * placed + 4, Family::Popcorn);
 }
 
-void Design::placeDoubleCell() {
-    const int wanted = s_.range(2, 5);
-    for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
-        if (!spot) break;
-        at(spot->first, spot->second).mark = true;
-        at(spot->first, spot->second).codes.push_back("double_bg");
-    }
-}
+void Design::placeDoubleCell() { paint(s_.range(2, 5), false, [] { return "double_bg"; }); }
 
 void Design::placeHoney() {
     // Honey on part of the board; the target is every normal cell covered.
@@ -731,34 +656,15 @@ void Design::placeHoney() {
 
 void Design::placeHoneyJar() {
     const int wanted = s_.range(1, 2);
-    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
-        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
-        if (!spot) break;
-        at(spot->first, spot->second).obstacle = true;
-        at(spot->first, spot->second).codes.push_back("grass_box_" + std::to_string(s_.range(1, 2)));
-    }
+    scatter(wanted, [&] { return "grass_box_" + std::to_string(s_.range(1, 2)); });
 }
 
 void Design::placeSideMarker() {
-    // Side marker tiles, on a belt when there is one, so they travel.
-    const int wanted = s_.range(1, 3);
-    for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).keep; });
-        if (!spot) break;
-        at(spot->first, spot->second).mark = true;
-        at(spot->first, spot->second).codes.push_back("pk_" + std::to_string(s_.range(1, 2)));
-    }
+    // Side marker tiles; one on a belt cell travels with it.
+    paint(s_.range(1, 3), false, [this] { return "pk_" + std::to_string(s_.range(1, 2)); });
 }
 
-void Design::placeBubbleFloor() {
-    const int wanted = s_.range(1, 2);
-    for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) { return normal(c, r) && !at(c, r).obstacle && !at(c, r).mark && !at(c, r).cover && !at(c, r).keep; });
-        if (!spot) break;
-        at(spot->first, spot->second).mark = true;
-        at(spot->first, spot->second).codes.push_back("pp_bg");
-    }
-}
+void Design::placeBubbleFloor() { paint(s_.range(1, 2), true, [] { return "pp_bg"; }); }
 
 void Design::placeCovers(Family f) {
     // Cages hold a piece in place; bubbles keep it out of every match. Neither sits on the top row.
@@ -810,6 +716,33 @@ void Design::placeSpecials() {
         at(spot->first, spot->second).piece = true;
         at(spot->first, spot->second).codes.push_back(roll == 0 ? "10" : std::to_string(10 * colour() + 1 + s_.below(3)));
     }
+}
+
+int Design::scatter(int wanted, const std::function<std::string()>& code) {
+    int placed = 0;
+    for (int n = 0; n < wanted && roomForObstacles(1); ++n) {
+        auto spot = pick([this](int c, int r) { return obstacleFree(c, r); });
+        if (!spot) break;
+        at(spot->first, spot->second).obstacle = true;
+        at(spot->first, spot->second).codes.push_back(code());
+        ++placed;
+    }
+    return placed;
+}
+
+int Design::paint(int wanted, bool bare, const std::function<std::string()>& code) {
+    int placed = 0;
+    for (int n = 0; n < wanted; ++n) {
+        auto spot = pick([this, bare](int c, int r) {
+            const Cell& x = cells_[c][r];
+            return normal(c, r) && !x.obstacle && !x.mark && !x.keep && !(bare && x.cover);
+        });
+        if (!spot) break;
+        at(spot->first, spot->second).mark = true;
+        at(spot->first, spot->second).codes.push_back(code());
+        ++placed;
+    }
+    return placed;
 }
 
 // Three pieces of one colour that one swap lines up: two side by side and the third one cell up
