@@ -169,6 +169,7 @@ private:
     // Up to `wanted` obstacles on free cells, each named by `code`, called once its cell is
     // chosen; the number placed.
     int scatter(int wanted, const std::function<std::string()>& code);
+    std::optional<std::pair<int, int>> pieceCell();
     // Up to `wanted` backgrounds on free cells (clear of cages and bubbles too when `bare`), each
     // named by `code`, called once its cell is chosen; the number placed.
     int paint(int wanted, bool bare, const std::function<std::string()>& code);
@@ -685,17 +686,21 @@ void Design::placeCovers(Family f) {
     }
 }
 
+// A cell for a piece the file places: never beside another, so none starts a match.
+std::optional<std::pair<int, int>> Design::pieceCell() {
+    return pick([this](int c, int r) {
+        if (!normal(c, r) || at(c, r).obstacle || at(c, r).piece) return false;
+        for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (normal(c + dc, r + dr) && at(c + dc, r + dr).piece) return false;
+        return true;
+    });
+}
+
 void Design::placePieces() {
-    // A few pieces the file places, never two side by side, so none starts a match; now and then
-    // an empty cell that the first refill fills.
+    // A few pieces the file places; now and then an empty cell that the first refill fills.
     const int wanted = s_.range(3, 8);
     for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) {
-            if (!normal(c, r) || at(c, r).obstacle || at(c, r).piece) return false;
-            for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                if (normal(c + dc, r + dr) && at(c + dc, r + dr).piece) return false;
-            return true;
-        });
+        auto spot = pieceCell();
         if (!spot) break;
         at(spot->first, spot->second).piece = true;
         at(spot->first, spot->second).codes.push_back(n == 0 && s_.chance(40) ? "0" : std::to_string(colour()));
@@ -705,12 +710,7 @@ void Design::placePieces() {
 void Design::placeSpecials() {
     const int wanted = s_.range(1, 3);
     for (int n = 0; n < wanted; ++n) {
-        auto spot = pick([this](int c, int r) {
-            if (!normal(c, r) || at(c, r).obstacle || at(c, r).piece) return false;
-            for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                if (normal(c + dc, r + dr) && at(c + dc, r + dr).piece) return false;
-            return true;
-        });
+        auto spot = pieceCell();
         if (!spot) break;
         const int roll = s_.below(10);
         at(spot->first, spot->second).piece = true;
