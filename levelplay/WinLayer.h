@@ -8,7 +8,11 @@
 // rewarded-video bonus: a star upgrade after a 1-star win, else an in-level tool or coins. Close
 // and next leave the same way: after levels 1 to 3 straight into the next level, else the hub.
 //
-// Decided here: a tap outside the buttons leads nowhere.
+// Decided here:
+// - A tap outside the buttons leads nowhere.
+// - Once close or next has been taken, a late bonus video answer grants nothing.
+// - The popup holds the hub's guard (LevelScene::rewarding) for its opening, a grant and its
+//   closing frames; the hold goes with the popup whichever way it leaves.
 #pragma once
 
 #include "levelplay/WinPopup.h"
@@ -47,4 +51,5 @@ private:
     int level = 0;
     bool champion = false;
     bool granted = false;
+    bool leaving = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPlayConstants.h"
+#include "jni/stand_ins.h"
 #include "popup_test.h"
 
 namespace {
@@ -202,6 +203,31 @@ TEST_F(WinLayerTest, CloseAndNextWaitForTheOpeningThenLeadOn) {
             stepSeconds(1.0);
         }
     }
+}
+
+// A bonus video answered only after next has led on (the closing frames are over, the cover
+// runs) grants nothing, and the hub that follows starts with no guard held.
+TEST_F(WinLayerTest, ABonusAnswerAfterNextGrantsNothing) {
+    constexpr int kNoAnswer = -2147483647 - 1;  // the stand-in's showVideo then answers nothing
+    test::setHostAnswer("hasVideo", true);
+    test::setHostVideoResult(kNoAnswer);
+    DataManager::getInstance()->setMaxLv(0, 20);
+    LevelScene::curLevel = 20;
+    WinLayer* popup = winWithBonus(levelplay::kBonusCoins);
+    ASSERT_NE(popup, nullptr);
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->coin = 100;
+    stepSeconds(1.3);
+    tapButton(popup, "Button_5");
+    EXPECT_THAT(calls(), Contains("showVideo(7)"));
+    stepSeconds(3.1);  // the video's veil has gone
+    tapButton(popup, "Button_next");
+    stepSeconds(0.6);
+    test::fireSdkCallback("video", 1, kWinBonusVideo, false);
+    stepSeconds(1.0);
+    EXPECT_STREQ(director().getRunningScene()->getChildren().front()->kindName(), "LevelScene");
+    EXPECT_EQ(wallet->coin, 100);
+    EXPECT_FALSE(LevelScene::rewarding);
 }
 
 }  // namespace
