@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
@@ -92,6 +93,14 @@ void observeVideo(eng::Object* popup, VideoType type, std::function<void()> gran
             if (SDKUtil::getInstance()->videoType == type) grant();
         },
         SDKUtil::kVideoCallbackNotification);
+}
+
+std::function<void(int)> whileOnScreen(eng::Node* owner, std::function<void(int)> fn) {
+    auto live = std::make_shared<bool>(true);
+    owner->addLeaveHook([live] { *live = false; });
+    return [live, fn = std::move(fn)](int value) {
+        if (*live) fn(value);
+    };
 }
 
 void showLoadingMessage(eng::Node*& holder, eng::Node* parent, float x, const eng::Node* button) {

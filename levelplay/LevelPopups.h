@@ -61,6 +61,10 @@ void playClosing(eng::Timeline* timeline, int from, int to, std::function<void()
 // `type`. The popup removes itself from the notification centre when it is destroyed.
 void observeVideo(eng::Object* popup, VideoType type, std::function<void()> grant);
 
+// `fn`, run only while `owner` has not left the scene: a shop holding it never calls back into a
+// popup that has gone (or is going with its scene).
+std::function<void(int)> whileOnScreen(eng::Node* owner, std::function<void(int)> fn);
+
 // Replaces the floating "ADs is loading......" of a popup: the holder in `holder`, if any, is
 // removed, and a new empty holder on `parent` (z-order 2) at `x`, 150 points below the button
 // that offered the video, carries a new message.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 #include "app/AudioUtils.h"
 #include "app/DataManager.h"
@@ -121,7 +120,6 @@ PlayLayer::~PlayLayer() { eng::NotificationCenter::instance().removeAll(this); }
 
 void PlayLayer::onExit() {
     eng::NotificationCenter::instance().removeAll(this);
-    alive.reset();  // a shop still up calls back nothing
     BaseLayer::onExit();
 }
 
@@ -303,9 +301,7 @@ void PlayLayer::showChosen(int slot, bool on) {
 void PlayLayer::openShop(int slot, bool fromButton) {
     PropLayer* shop = PropLayer::create();
     if (!shop) return;
-    shop->setTools(slot, [this, token = std::weak_ptr<int>(alive)](int bought) {
-        if (!token.expired()) buyToolCallback(bought);
-    });
+    shop->setTools(slot, levelpopup::whileOnScreen(this, [this](int bought) { buyToolCallback(bought); }));
     if (LevelScene::myLevelScene) {
         LevelScene::propshow = true;
         LevelScene::myLevelScene->addChild(shop, kPopupZ, kShopTag);

@@ -23,7 +23,6 @@
 #include "app/BaseLayer.h"
 #include "app/CollectTarget.h"
 
-#include <memory>
 #include <string>
 
 namespace eng {
@@ -102,6 +101,4 @@ private:
     int touchedSlot = -1;  // the slot a touch through the panel claimed
     bool leaving = false;
     bool closing = false;
-    // Lives while the popup is on the screen; a shop's buy callback holds it weakly.
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };

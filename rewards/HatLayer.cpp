@@ -224,7 +224,7 @@ void HatLayer::tapUnlock(int id) {
 }
 
 void HatLayer::videoResult() {
-    if (pendingVideoCostume < 0) return;
+    if (pendingVideoCostume < 0 || closing) return;
     const int id = pendingVideoCostume;
     pendingVideoCostume = -1;
     const char* kind = id >= hub::kHatCostumes ? "scarf" : "hat";
