@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
@@ -95,12 +94,10 @@ void observeVideo(eng::Object* popup, VideoType type, std::function<void()> gran
         SDKUtil::kVideoCallbackNotification);
 }
 
-std::function<void(int)> whileOnScreen(eng::Node* owner, std::function<void(int)> fn) {
-    auto live = std::make_shared<bool>(true);
-    owner->addLeaveHook([live] { *live = false; });
-    return [live, fn = std::move(fn)](int value) {
-        if (*live) fn(value);
-    };
+std::shared_ptr<const bool> onScreen(eng::Node* owner) {
+    auto here = std::make_shared<bool>(true);
+    owner->addLeaveHook([here] { *here = false; });
+    return here;
 }
 
 void showLoadingMessage(eng::Node*& holder, eng::Node* parent, float x, const eng::Node* button) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,9 @@ void playClosing(eng::Timeline* timeline, int from, int to, std::function<void()
 // `type`. The popup removes itself from the notification centre when it is destroyed.
 void observeVideo(eng::Object* popup, VideoType type, std::function<void()> grant);
 
-// `fn`, run only while `owner` has not left the scene: a shop holding it never calls back into a
-// popup that has gone (or is going with its scene).
-std::function<void(int)> whileOnScreen(eng::Node* owner, std::function<void(int)> fn);
+// A flag that reads true until `owner` leaves the scene or is destroyed. A shop's callback or an
+// action on another node holds it, so it calls back into a popup only while the popup is there.
+std::shared_ptr<const bool> onScreen(eng::Node* owner);
 
 // Replaces the floating "ADs is loading......" of a popup: the holder in `holder`, if any, is
 // removed, and a new empty holder on `parent` (z-order 2) at `x`, 150 points below the button

@@ -245,7 +245,9 @@ void LoseLayer::openShop(int index, bool fromButton) {
     if (!parent) parent = this;
     if (fromButton && parent != this) parent->addChild(shop, kZShop, kShopTag);
     else addChild(shop, kZShop);
-    shop->setTools(index, levelpopup::whileOnScreen(this, [this](int bought) { buyToolCallback(bought); }));
+    shop->setTools(index, [this, here = levelpopup::onScreen(this)](int bought) {
+        if (*here) buyToolCallback(bought);
+    });
 }
 
 void LoseLayer::buyToolCallback(int index) {

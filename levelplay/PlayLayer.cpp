@@ -301,7 +301,9 @@ void PlayLayer::showChosen(int slot, bool on) {
 void PlayLayer::openShop(int slot, bool fromButton) {
     PropLayer* shop = PropLayer::create();
     if (!shop) return;
-    shop->setTools(slot, levelpopup::whileOnScreen(this, [this](int bought) { buyToolCallback(bought); }));
+    shop->setTools(slot, [this, here = levelpopup::onScreen(this)](int bought) {
+        if (*here) buyToolCallback(bought);
+    });
     if (LevelScene::myLevelScene) {
         LevelScene::propshow = true;
         LevelScene::myLevelScene->addChild(shop, kPopupZ, kShopTag);
@@ -363,7 +365,9 @@ void PlayLayer::unlockTool(int slot) {
     eng::ui::Button* button = boosterButton[slot];
     booster->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 1.45f), eng::ScaleTo::create(0.1f, 1.25f), eng::DelayTime::create(kBoosterHoldSeconds),
-        eng::CallFunc::create([this, slot, button, picture, amount] {
+        eng::CallFunc::create([this, here = levelpopup::onScreen(this), slot, button, picture, amount] {
+            // The booster stands on the scene, so it may outlive a popup taken away meanwhile.
+            if (!*here) return;
             levelpopup::setPicture(slotBase[slot], kPlainSlotBase);
             if (button) {
                 button->setVisible(true);
