@@ -173,6 +173,7 @@ void ChestOpenLayer::initUi() {
 }
 
 void ChestOpenLayer::tapClaim() {
+    if (leaving) return;
     if (stage == 1) {
         collect();
         return;
@@ -340,6 +341,7 @@ void ChestOpenLayer::collect() {
 }
 
 void ChestOpenLayer::tapVideo() {
+    if (leaving) return;
     if (stage != 2) {
         leave();
         return;
