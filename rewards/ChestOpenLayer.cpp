@@ -173,7 +173,6 @@ void ChestOpenLayer::initUi() {
 }
 
 void ChestOpenLayer::tapClaim() {
-    if (leaving) return;
     if (stage == 1) {
         collect();
         return;
@@ -341,7 +340,6 @@ void ChestOpenLayer::collect() {
 }
 
 void ChestOpenLayer::tapVideo() {
-    if (leaving) return;
     if (stage != 2) {
         leave();
         return;

@@ -13,7 +13,7 @@
 // that opens it, before the deal's show starts, so a kill at any moment keeps both or neither;
 // the video deal is paid at most once, only in stage 2. The blocker, not LevelScene::rewarding,
 // keeps taps away while the show runs, since a chest can be opened through its first-time guide
-// while rewarding is held. Once the popup has begun to leave, no claim, video tap or answer acts.
+// while rewarding is held.
 #pragma once
 
 #include "app/BaseLayer.h"
