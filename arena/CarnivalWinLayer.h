@@ -4,9 +4,10 @@
 // milestone's prize marked pending when the level is a milestone), and the completed-levels
 // quest counts. Its bonus is a tool or coins, never a star upgrade. Close, next and a tap
 // anywhere on the popup (after 2 s, not during a grant) lead back to the arena screen with the
-// next arena level chosen. It keeps its own busy state and never touches LevelScene::rewarding:
-// busy for its first 2 s, while a bonus grant plays (however long past those 2 s) and once it has
-// begun to leave, when a late bonus video answer grants nothing.
+// next arena level chosen, marked as a fresh win (Carnival::m_playNext) only when the track moved.
+// It keeps its own busy state and never touches LevelScene::rewarding: busy for its first 2 s,
+// while a bonus grant plays (however long past those 2 s) and once it has begun to leave, when a
+// late bonus video answer grants nothing.
 #pragma once
 
 #include "levelplay/WinPopup.h"
@@ -42,4 +43,5 @@ private:
     bool granting = false;  // a bonus grant plays
     bool leaving = false;
     bool granted = false;
+    bool movedTrack = false;  // setData raised the arena track
 };
