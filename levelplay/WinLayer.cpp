@@ -73,7 +73,10 @@ bool WinLayer::init() {
         eng::Director::instance().getEventDispatcher().addListener(swallow, root);
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(kWinGuardSeconds),
-                                    eng::CallFunc::create([this] { guard::release(this); })));
+                                    eng::CallFunc::create([this] {
+                                        opening = false;
+                                        settle();
+                                    })));
     levelpopup::observeVideo(this, kWinBonusVideo, [this] { videoResult(); });
     return true;
 }
@@ -160,6 +163,7 @@ void WinLayer::videoResult(eng::Object*) {
 void WinLayer::videoResult() {
     if (granted || leaving) return;
     granted = true;
+    granting = true;
     if (bonusButton) bonusButton->setTouchEnabled(false);
     SDKUtil* sdk = SDKUtil::getInstance();
     if (bonusKind == kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
@@ -174,7 +178,7 @@ void WinLayer::videoResult() {
         LevelScene::addstar = 3;
         playStars(starAnimation, 3);
         runAction(eng::Sequence::create(eng::DelayTime::create(kStarBonusSeconds),
-                                        eng::CallFunc::create([this] { guard::release(this); })));
+                                        eng::CallFunc::create([this] { endGrant(); })));
     } else if (bonusKind == kBonusTool) {
         grantTool();
     } else {
@@ -193,7 +197,7 @@ void WinLayer::grantTool() {
         eng::Node* tool = levelpopup::prizePicture(panel, "box/tool_" + std::to_string(toolNumber) + ".png", "x1", at,
                                                    kZBonusPicture);
         if (!tool) {
-            guard::release(this);
+            endGrant();
             return;
         }
         eng::ui::Button* pulse = nextButton;
@@ -203,7 +207,7 @@ void WinLayer::grantTool() {
             eng::Spawn::create(eng::ScaleTo::create(0.0, kToolFlyScale),
                                eng::JumpTo::create(kToolJumpSeconds, next, kToolJumpHeight, 1)),
             eng::CallFunc::create([this, pulse] {
-                guard::release(this);
+                endGrant();
                 if (pulse)
                     pulse->runAction(eng::Sequence::create(eng::ScaleTo::create(kNextPulseSeconds, kNextPulseScale),
                                                            eng::ScaleTo::create(kNextPulseSeconds, 1.0f)));
@@ -213,7 +217,16 @@ void WinLayer::grantTool() {
 }
 
 void WinLayer::grantCoins() {
-    grantCoinsAtCentre(true, [this] { guard::release(this); });
+    grantCoinsAtCentre(true, [this] { endGrant(); });
+}
+
+void WinLayer::endGrant() {
+    granting = false;
+    settle();
+}
+
+void WinLayer::settle() {
+    if (!opening && !granting) guard::release(this);
 }
 
 void WinLayer::gotoNext() {
