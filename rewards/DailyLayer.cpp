@@ -199,7 +199,6 @@ void DailyLayer::getReward() {
     TimeRecorder::recordCurrentDate(kDailyLastDate);
     GlobalSchedule::Dailyreset();
     settings::set(settings::kSecToBack, eng::Clock::now());
-    rewardpopup::keepClaim();
     grant();
     LevelScene::isHasRew = true;
 

@@ -63,7 +63,6 @@ void TupLayer::buySuccess(int) {
     LevelScene::rewarding = true;
     SDKUtil::getInstance()->addUserEvent("bonus", kRewardEvent);
     settings::set(settings::kHasThumbsUp, true);
-    rewardpopup::keepClaim();
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);

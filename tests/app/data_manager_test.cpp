@@ -23,9 +23,15 @@ protected:
         std::ofstream(pathOf(name), std::ios::binary) << text;
     }
 
-    std::string readFile(const std::string& name) const { return writableFileText(name); }
+    std::string readFile(const std::string& name) const {
+        commitFrame();
+        return writableFileText(name);
+    }
 
-    bool exists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
+    bool exists(const std::string& name) const {
+        commitFrame();
+        return std::filesystem::exists(pathOf(name));
+    }
 
     static std::string readFixture(const std::string& name) {
         std::ifstream in(fixturePath("save/" + name), std::ios::binary);
@@ -288,6 +294,7 @@ TEST_F(DataManagerTest, DamagedFileFallsBackToTheBackup) {
     data()->init();
     data()->setMoney(10);
     data()->saveData(true);
+    commitFrame();
     data()->setMoney(20);
     data()->saveData(true);  // data.dat: 20, backup: 10
     const std::string backup = readFile("data.dat.bak");
@@ -308,7 +315,9 @@ TEST_F(DataManagerTest, MissingFileWithABackupLoadsTheBackupNotTheImport) {
     data()->init();
     data()->setMoney(10);
     data()->saveData(true);
+    commitFrame();
     data()->saveData(true);
+    commitFrame();
     std::filesystem::remove(pathOf("data.dat"));  // as after a kill between the two renames
     settings::set(settings::kOldCoin, 999);
 
@@ -484,6 +493,7 @@ TEST_F(DataManagerTest, TheLargestSaveTheGameCanWriteLoadsBack) {
     d->setLifeType(d->getMaxLife(), 1);
     EXPECT_TRUE(eng::Log::contains("DataManager: the life case is full (3000 lives), a life of kind 1 is not kept"));
     d->saveData(true);
+    commitFrame();
     d->saveData(true);  // the backup is the longest text too
     const std::string longest = readFile("data.dat");
     EXPECT_EQ(readFile("data.dat.bak"), longest);
@@ -510,6 +520,7 @@ TEST_F(DataManagerTest, TheLifeCaseFillsThroughTheGameOnlyToItsBound) {
         "DataManager: the life case is full (3000 lives), the cloud's lives from position 3000 are not kept"));
     d->setLifeType(0, 1);  // a life inside the case still changes its kind
     d->saveData(true);
+    commitFrame();
     d->saveData(true);
 
     DataManager* again = restart();
