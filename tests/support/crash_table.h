@@ -1,0 +1,112 @@
+// A grant killed at every step it makes on disk: the child that runs it is stopped at its first
+// write, sync, rename or remove, then at its second, and so on, until one run ends unkilled. Each
+// run starts from the folder as it stood, and what a restart reads of it is taken in a fresh
+// child, so neither the runs nor the readings leave anything behind in the test process.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/save_journal.h"
+#include "support/child_process.h"
+
+namespace test {
+
+struct CrashTable {
+    std::string before;              // read after the preparation, before the grant
+    std::string after;               // read after the unkilled run
+    std::vector<std::string> killed;  // read after the kill at step 1, 2, ...
+};
+
+namespace crashtable {
+
+using Folder = std::map<std::string, std::string>;
+
+inline Folder snapshot(const std::filesystem::path& dir) {
+    Folder files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+inline void restore(const std::filesystem::path& dir, const Folder& files) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+}
+
+// `read` in a child that starts again on the folder as it stands: a director reset (whose own
+// writes are undone), then `read`, whose answer comes back through a pipe.
+inline std::string readAfterRestart(const std::filesystem::path& dir, const std::function<std::string()>& read) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const Folder onDisk = snapshot(dir);
+        eng::Director::instance().reset();
+        restore(dir, onDisk);
+        eng::FileUtils::setWritablePath(dir.string());
+        const std::string text = read();
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
+}
+
+}  // namespace crashtable
+
+// `prepare` and `grant` run in the child: the preparation's changes are committed before the
+// counting starts, and the grant is followed by the commit its frame's end would make. The
+// process's own folder is left as it was. Stops after `maxSteps` kills.
+inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::function<void()>& prepare,
+                                   const std::function<void()>& grant, const std::function<std::string()>& read,
+                                   int maxSteps = 200) {
+    eng::SaveJournal::commitPending();
+    const crashtable::Folder start = crashtable::snapshot(dir);
+    CrashTable table;
+    for (int k = 0; k <= maxSteps; ++k) {
+        const bool killed = runAndKillChild([&](const KillPoint& killHere) {
+            prepare();
+            eng::SaveJournal::commitPending();
+            if (k == 0) killHere();
+            int steps = 0;
+            eng::FileUtils::setIoStepHook([&](eng::IoStep) {
+                if (++steps == k) killHere();
+            });
+            grant();
+            eng::SaveJournal::commitPending();
+        });
+        const std::string seen = crashtable::readAfterRestart(dir, read);
+        crashtable::restore(dir, start);
+        if (k == 0) table.before = seen;
+        else if (killed) table.killed.push_back(seen);
+        else {
+            table.after = seen;
+            break;
+        }
+    }
+    return table;
+}
+
+}  // namespace test
