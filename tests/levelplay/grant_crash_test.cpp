@@ -14,6 +14,7 @@
 #include "levelplay/LifeLayer.h"
 #include "levelplay/PropLayer.h"
 #include "levelplay/WinLayer.h"
+#include "levelplay_test.h"
 #include "popup_test.h"
 
 namespace {
@@ -103,6 +104,52 @@ TEST_P(LevelGrantCrashTest, AKillAtAnyStepLeavesTheGrantWholeOrAbsent) {
     const Grant& g = GetParam();
     test::expectWholeOrAbsent(test::crashAtEveryStep(
         writableDir(), [&] { g.prepare(*this); }, [&] { g.grant(*this); }, [&] { return test::readBack(g.keys); }));
+}
+
+// The grants made on the board: five moves bought when the moves ran out, a tool used.
+class BoardGrantCrashTest : public leveltest::LevelPlayTest {
+protected:
+    void run(const std::function<void()>& prepare, const std::function<void()>& grant) {
+        test::expectWholeOrAbsent(
+            test::crashAtEveryStep(writableDir(), prepare, grant, [] { return test::readBack({"grade_tool_0"}); }));
+    }
+    GameKernel* kernel = nullptr;
+};
+
+TEST_F(BoardGrantCrashTest, TheOutOfMovesPurchaseIsWholeOrAbsent) {
+    constexpr double kGrantSeconds = 2.5;  // the five-moves picture's flight and ticks
+    run(
+        [this] {
+            kernel = level("13:5", {}, 1);
+            ASSERT_NE(kernel, nullptr);
+            stepSeconds(leveltest::kIntroSeconds);
+            PropSystem::getInstance()->coin = 1000;
+            kernel->moves = 0;
+            kernel->setMove(0);
+            kernel->checkGame();
+            stepSeconds(1.2);
+        },
+        [this] {
+            tapNode(levelpopup::findButton(kernel->getChildByName("fuhuo_layer"), "Button_3"));
+            stepSeconds(kGrantSeconds);
+        });
+}
+
+TEST_F(BoardGrantCrashTest, TheInLevelToolUseIsWholeOrAbsent) {
+    run(
+        [this] {
+            settings::set(settings::kGradeTool[0], true);
+            PropSystem::getInstance()->tool1 = 2;
+            kernel = loadText(leveltest::tokenLevel({"1 2 3", "2 3 1", "3 1 2"}, "13:30"), 30);
+            ASSERT_NE(kernel, nullptr);
+            stepSeconds(leveltest::kIntroSeconds);
+        },
+        [this] {
+            tapNode(kernel->toolButtons[0]);
+            const eng::Vec2 at = kernel->boardNode->convertToWorldSpace(kernel->getPoint(1, 1));
+            tap(at.x, at.y);
+            stepSeconds(2.0);
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelPopups, LevelGrantCrashTest, ::testing::ValuesIn(kGrants),
