@@ -31,7 +31,16 @@ struct State {
 };
 
 State& state() {
-    static State* s = new State();
+    static State* s = [] {
+        auto* created = new State();
+        // A new start on the folder reads the journal again.
+        Director::instance().addResetHook([created] {
+            created->recovered = false;
+            created->leftOver.clear();
+            created->journalLeft = false;
+        });
+        return created;
+    }();
     return *s;
 }
 
@@ -128,15 +137,7 @@ int SaveJournal::addSource(Source source) {
     State& s = state();
     if (!s.hooked) {
         s.hooked = true;
-        Director& director = Director::instance();
-        director.addFrameEndHook([] { commitPending(); });
-        // A new start on the folder reads the journal again.
-        director.addResetHook([] {
-            State& st = state();
-            st.recovered = false;
-            st.leftOver.clear();
-            st.journalLeft = false;
-        });
+        Director::instance().addFrameEndHook([] { commitPending(); });
     }
     const int id = s.nextId++;
     s.sources.emplace(id, std::move(source));
