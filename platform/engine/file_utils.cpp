@@ -41,6 +41,20 @@ bool syncFile(FILE* f) {
     return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
 }
 
+// Truncates `full` and writes the whole text, synced when asked; one log line on a failure.
+bool writeWhole(const std::string& text, const std::string& full, bool sync) {
+    FILE* f = std::fopen(full.c_str(), "wb");
+    if (!f) {
+        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
+        return false;
+    }
+    bool ok = writeAll(f, text);
+    if (sync) ok = syncFile(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) log("FileUtils: write error in \"%s\"", full.c_str());
+    return ok;
+}
+
 std::string absoluteFolder(const std::string& dir) {
     std::error_code ec;
     std::filesystem::path p = dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(dir);
@@ -185,16 +199,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
         log("FileUtils: write to an empty path ignored");
         return false;
     }
-    std::string full = writableFull(path);
-    FILE* f = std::fopen(full.c_str(), "wb");
-    if (!f) {
-        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
-        return false;
-    }
-    bool ok = writeAll(f, text);
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("FileUtils: write error in \"%s\"", full.c_str());
-    return ok;
+    return writeWhole(text, writableFull(path), false);
 }
 
 bool FileUtils::writeStringDurably(const std::string& text, const std::string& path) {
@@ -203,18 +208,7 @@ bool FileUtils::writeStringDurably(const std::string& text, const std::string& p
         return false;
     }
     std::string full = writableFull(path);
-    FILE* f = std::fopen(full.c_str(), "wb");
-    if (!f) {
-        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
-        return false;
-    }
-    bool ok = writeAll(f, text);
-    ok = syncFile(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        log("FileUtils: write error in \"%s\"", full.c_str());
-        return false;
-    }
+    if (!writeWhole(text, full, true)) return false;
     syncFolder(parentFolder(full));
     return true;
 }
@@ -228,16 +222,7 @@ bool FileUtils::writeStringAtomically(const std::string& text, const std::string
     }
     std::string full = writableFull(path);
     std::string tmp = full + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log("FileUtils: cannot open \"%s\" for writing", tmp.c_str());
-        return false;
-    }
-    bool ok = writeAll(f, text);
-    ok = syncFile(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        log("FileUtils: write error in \"%s\"", tmp.c_str());
+    if (!writeWhole(text, tmp, true)) {
         removeFile(tmp);
         return false;
     }

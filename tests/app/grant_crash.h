@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@
 #include "support/crash_table.h"
 
 namespace test {
+
+// One row of a screen's table: the stored settings that hold the claim, the preparation and the
+// grant, each given the fixture.
+template <class Fixture>
+struct GrantRow {
+    const char* name;
+    std::vector<std::string> keys;
+    std::function<void(Fixture&)> prepare;
+    std::function<void(Fixture&)> grant;
+};
 
 inline std::string readBack(const std::vector<std::string>& keys) {
     DataManager* data = DataManager::getInstance();

@@ -21,12 +21,7 @@ namespace {
 
 class LevelGrantCrashTest;
 
-struct Grant {
-    const char* name;
-    std::vector<std::string> keys;
-    std::function<void(LevelGrantCrashTest&)> prepare;
-    std::function<void(LevelGrantCrashTest&)> grant;
-};
+using Grant = test::GrantRow<LevelGrantCrashTest>;
 
 class LevelGrantCrashTest : public popuptest::PopupTest, public ::testing::WithParamInterface<Grant> {
 public:

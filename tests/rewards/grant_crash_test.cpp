@@ -26,12 +26,7 @@ namespace {
 
 class GrantCrashTest;
 
-struct Grant {
-    const char* name;
-    std::vector<std::string> keys;  // the stored settings that hold its claim
-    std::function<void(GrantCrashTest&)> prepare;
-    std::function<void(GrantCrashTest&)> grant;
-};
+using Grant = test::GrantRow<GrantCrashTest>;
 
 class GrantCrashTest : public rewardstest::HubRewardsTest, public ::testing::WithParamInterface<Grant> {
 public:

@@ -4,6 +4,7 @@
 // child, so neither the runs nor the readings leave anything behind in the test process.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +49,18 @@ inline void restore(const std::filesystem::path& dir, const Folder& files) {
     for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
 }
 
+// A child normally ends in well under a second; one stuck on a lock taken at the fork is run
+// again (see child_process.h).
+inline constexpr int kPatienceSeconds = 60;
+inline constexpr int kTries = 3;
+
 // `read` in a child that starts again on the folder as it stands: a director reset (whose own
-// writes are undone), then `read`, whose answer comes back through a pipe.
-inline std::string readAfterRestart(const std::filesystem::path& dir, const std::function<std::string()>& read) {
+// writes are undone), then `read`, whose answer comes back through a pipe. Nothing when the child
+// got stuck.
+inline std::optional<std::string> readAfterRestart(const std::filesystem::path& dir,
+                                                   const std::function<std::string()>& read) {
     int fds[2];
-    if (::pipe(fds) != 0) return "<no pipe>";
+    if (::pipe(fds) != 0) return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
@@ -66,11 +75,21 @@ inline std::string readAfterRestart(const std::filesystem::path& dir, const std:
     ::close(fds[1]);
     std::string text;
     char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    bool stuck = false;
+    for (;;) {
+        if (!waitReadable(fds[0], kPatienceSeconds)) {
+            stuck = true;
+            break;
+        }
+        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
     ::close(fds[0]);
+    ::kill(child, SIGKILL);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (stuck) return std::nullopt;
     return text;
 }
 
@@ -86,7 +105,7 @@ inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::
     const crashtable::Folder start = crashtable::snapshot(dir);
     CrashTable table;
     for (int k = 0; k <= maxSteps; ++k) {
-        const bool killed = runAndKillChild([&](const KillPoint& killHere) {
+        auto body = [&](const KillPoint& killHere) {
             prepare();
             eng::SaveJournal::commitPending();
             if (k == 0) killHere();
@@ -96,13 +115,22 @@ inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::
             });
             grant();
             eng::SaveJournal::commitPending();
-        });
-        const std::string seen = crashtable::readAfterRestart(dir, read);
-        crashtable::restore(dir, start);
-        if (k == 0) table.before = seen;
-        else if (killed) table.killed.push_back(seen);
+        };
+        ChildEnd end = ChildEnd::Stuck;
+        std::optional<std::string> seen;
+        for (int attempt = 0; attempt < crashtable::kTries && !seen; ++attempt) {
+            end = runChild(body, crashtable::kPatienceSeconds);
+            if (end != ChildEnd::Stuck) seen = crashtable::readAfterRestart(dir, read);
+            crashtable::restore(dir, start);
+        }
+        if (!seen) {
+            ADD_FAILURE() << "the child of step " << k << " got stuck " << crashtable::kTries << " times";
+            break;
+        }
+        if (k == 0) table.before = *seen;
+        else if (end == ChildEnd::Killed) table.killed.push_back(*seen);
         else {
-            table.after = seen;
+            table.after = *seen;
             break;
         }
     }
