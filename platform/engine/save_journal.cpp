@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 
 #include "engine/director.h"
@@ -78,6 +79,18 @@ std::optional<std::size_t> readCount(std::string_view text, std::size_t& at, cha
 
 bool replaceFile(const CommitFile& file) {
     return file.replace ? file.replace(file.text) : FileUtils::writeStringAtomically(file.text, file.path);
+}
+
+// A journal names only files of the writable folder, by a relative path that stays inside it.
+bool staysInside(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (path.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+        start = slash + 1;
+    }
+    return true;
 }
 
 void removeJournal() {
@@ -211,6 +224,8 @@ void SaveJournal::recover() {
     std::optional<std::string> text = FileUtils::getStringFromFile(path);
     if (!text) return;
     std::optional<std::vector<CommitFile>> files = decode(*text);
+    for (std::size_t i = 0; files && i < files->size(); ++i)
+        if (!staysInside((*files)[i].path)) files.reset();
     if (!files) {
         log("SaveJournal: \"%s\" is torn; its commit never happened, discarded", path.c_str());
         removeJournal();

@@ -14,7 +14,8 @@
 //   "end FILE_COUNT CHECKSUM\n", CHECKSUM the 64-bit FNV-1a of every byte before "end", in 16
 //   lower-case hex digits.
 // A path inside the writable folder is kept relative to it, so the journal applies wherever the
-// folder is.
+// folder is. A start treats a journal that names a file outside the folder (an absolute path, a
+// ".." part) as torn: the commits of the game name only the folder's own files.
 //
 // Stores that save files register as sources. At the end of every frame (and when a store is
 // flushed, at a trip to the background, at teardown and before a director reset throws a store

@@ -42,6 +42,8 @@ TEST_F(SaveJournalTest, AStartAppliesACompleteJournalAndDiscardsATornOne) {
         {"cut inside a file", journal.substr(0, journal.size() / 2), false},
         {"a byte changed", std::string(journal).replace(30, 1, "x"), false},
         {"empty", "", false},
+        {"naming a file outside the folder", SaveJournal::encode({{full("a.txt"), "new a", {}}, {"../b.txt", "x", {}}}),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -118,6 +118,15 @@ void wardrobe(GrantCrashTest& t, int tab) {
     t.tapIn(t.popup, "Button_" + std::to_string(tab));
 }
 
+// The video of the box with `left` videos left today.
+Grant boxVideo(const char* name, int left, std::vector<std::string> keys) {
+    return {name, std::move(keys), [left](GrantCrashTest& t) { videoBox(t, left); },
+            [](GrantCrashTest& t) {
+                t.tapIn(t.popup, "Button_1");
+                t.frames(2);
+            }};
+}
+
 HatLayer* hats(GrantCrashTest& t) { return dynamic_cast<HatLayer*>(t.popup); }
 
 const Grant kGrants[] = {
@@ -132,16 +141,11 @@ const Grant kGrants[] = {
          t.tapIn(t.popup, "Button_free");
          t.frames(2);
      }},
-    {"BoxVideoFirst", {"Map_Video_Num"}, [](GrantCrashTest& t) { videoBox(t, 5); },
-     [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_1"); t.frames(2); }},
-    {"BoxVideoSecond", {"Map_Video_Num"}, [](GrantCrashTest& t) { videoBox(t, 4); },
-     [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_1"); t.frames(2); }},
-    {"BoxVideoThird", {"Map_Video_Num"}, [](GrantCrashTest& t) { videoBox(t, 3); },
-     [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_1"); t.frames(2); }},
-    {"BoxVideoFourth", {"Map_Video_Num"}, [](GrantCrashTest& t) { videoBox(t, 2); },
-     [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_1"); t.frames(2); }},
-    {"BoxVideoFifth", {"Map_Video_Num", "istimeone", "timeOver", "timenow"}, [](GrantCrashTest& t) { videoBox(t, 1); },
-     [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_1"); t.frames(2); }},
+    boxVideo("BoxVideoFirst", 5, {"Map_Video_Num"}),
+    boxVideo("BoxVideoSecond", 4, {"Map_Video_Num"}),
+    boxVideo("BoxVideoThird", 3, {"Map_Video_Num"}),
+    boxVideo("BoxVideoFourth", 2, {"Map_Video_Num"}),
+    boxVideo("BoxVideoFifth", 1, {"Map_Video_Num", "istimeone", "timeOver", "timenow"}),
     {"ChestOpening", {}, levelChest, [](GrantCrashTest& t) { t.tapIn(t.popup, "Button_claim"); }},
     {"ChestVideoDeal", {},
      [](GrantCrashTest& t) {
