@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <algorithm>
 #include <map>
 
@@ -221,9 +222,10 @@ void SaveJournal::recover() {
     if (s.recovered) return;
     s.recovered = true;
     const std::string path = journalPath();
-    std::optional<std::string> text = FileUtils::getStringFromFile(path);
-    if (!text) return;
-    std::optional<std::vector<CommitFile>> files = decode(*text);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::optional<std::string> text = FileUtils::getStringFromFile(path, kMaxBytes);
+    std::optional<std::vector<CommitFile>> files = text ? decode(*text) : std::nullopt;
     for (std::size_t i = 0; files && i < files->size(); ++i)
         if (!staysInside((*files)[i].path)) files.reset();
     if (!files) {

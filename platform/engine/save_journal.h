@@ -28,6 +28,7 @@
 // complete contents, so it may move to another thread as it is.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ struct CommitFile {
 class SaveJournal {
 public:
     static constexpr const char* kFileName = "commit.journal";
+    // Bytes; far above the files the game commits, so a longer journal is not one it wrote and is
+    // discarded unread.
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
 
     // A store's part in the frame's commit: what its file becomes when it changed since its last
     // commit (nothing otherwise), and the answer once the commit is over.
