@@ -26,6 +26,17 @@
 // goes through a journal holding that commit's files as well, until one succeeds; the next start
 // applies it otherwise. Each failure is one log line. Main thread only; a commit takes the
 // complete contents, so it may move to another thread as it is.
+//
+// Decided here:
+// - The commit point is the end of the frame, not each save: a grant, its claim and its stored
+//   marks are all made within the frame of its tap or answer, so they commit as one without the
+//   screens ordering their writes, and several saves of one frame cost one write. A grant that
+//   spans frames writes itself complete (the claim with its reward) in its first frame.
+// - The journal holds complete contents, not changes, so applying it twice changes nothing and
+//   a start needs neither file to be intact. It is written only when two or more files change:
+//   one file's atomic replacement is already all or nothing, so most frames cost no journal.
+// - A start applies a journal with plain atomic writes; a file's own way of being replaced (the
+//   save file's backup) is for the running game, and its older backup stays a complete state.
 #pragma once
 
 #include <cstddef>
