@@ -111,9 +111,11 @@ void GameKernel::shuffleTail() {
         beltStepDue = !beltStepDue;
         return;
     }
+    // The cascades of the move before were counted; the next move starts its own count.
     if (validateBox()) {
         if (checkGame()) return;
         shuffleCount = 0;
+        comboCount = 0;
         handBoardBack();
         return;
     }
@@ -123,7 +125,8 @@ void GameKernel::shuffleTail() {
     }
     rewardGift(kGiftColourBomb);
     shuffleCount = 0;
-    canTouch = true;
+    comboCount = 0;
+    giveTurnInput();
 }
 
 void GameKernel::doCombo() {

@@ -22,6 +22,7 @@
 #include "engine/settings_store.h"
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
+#include "engine/texture.h"
 #include "support/engine_test.h"
 
 namespace boardtest {
@@ -208,6 +209,24 @@ inline void markTutorialsDone() {
     for (int n : {1, 2, 3, 4, 7, 8, 13, 16, 25, 31, 41, 51})
         eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(n), true);
     for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
+}
+
+// Takes one picture of the manifest out of the pack for the rest of the test: the asset root
+// becomes `folder`, holding the manifest without that line, and the pack's files are still found
+// through the search paths. The next test's set-up gives the whole pack back.
+inline void losePicture(const std::filesystem::path& folder, const std::string& path) {
+    const std::string root = eng::FileUtils::getAssetRoot();
+    std::ifstream in(root + "pictures.txt");
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / "pictures.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(path + " ", 0) != 0) out << line << "\n";
+    out.close();
+    std::vector<std::string> paths = eng::FileUtils::getSearchPaths();
+    paths.insert(paths.begin(), root);
+    eng::FileUtils::setAssetRoot(folder.string());
+    eng::FileUtils::setSearchPaths(paths);
+    eng::TextureCache::instance().removeAllTextures();
 }
 
 // A 4 by 4 board without a match, top row first.

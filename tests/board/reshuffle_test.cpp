@@ -58,6 +58,24 @@ TEST_F(ReshuffleTest, ABoardWithoutAMoveIsRecolouredUnderTheBannerAndHandedBackW
     EXPECT_EQ(eng::Random::scriptedLeft(), 0u);
 }
 
+TEST_F(ReshuffleTest, TheTurnItHandsBackStartsWithoutCascades) {
+    // Handed back with a move, and with the colour bomb after the fifth reshuffle in a row.
+    struct Case {
+        std::vector<std::string> colours;
+        int shufflesBefore;
+    } cases[] = {{kOneMove, 0}, {kNoMove, 4}};
+    for (const Case& c : cases) {
+        GameKernel* k = level(kNoMove);
+        ASSERT_NE(k, nullptr);
+        k->comboCount = 3;  // the cascades of the move that left no move
+        k->shuffleCount = c.shufflesBefore;
+        scriptColours(c.colours);
+        k->exchangeBox();
+        ASSERT_TRUE(waitForInput(k)) << c.shufflesBefore;
+        EXPECT_EQ(k->comboCount, 0) << c.shufflesBefore;
+    }
+}
+
 TEST_F(ReshuffleTest, NewColoursThatMatchAreClearedAsACascade) {
     GameKernel* k = level(kNoMove);
     ASSERT_NE(k, nullptr);
