@@ -294,6 +294,17 @@ inline std::vector<Cell> cellsFromTokens(const std::vector<std::string>& picture
     return cells;
 }
 
+// The honey cells as text rows, top row first: 'h' honey, '.' none.
+inline std::vector<std::string> honeyRows(GameKernel* k) {
+    std::vector<std::string> out;
+    for (int r = k->rows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < k->cols; ++c) line += k->grassBg[c][r] ? 'h' : '.';
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The obstacle hits as text rows, top row first.
 inline std::vector<std::string> hitRows(GameKernel* k) {
     std::vector<std::string> out;

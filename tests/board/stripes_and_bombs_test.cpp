@@ -115,21 +115,12 @@ TEST_F(BlastTest, HoneyBeyondTheJellyOfABeamDoesNotSpread) {
         {"leftward", {"1 2+grass_bg jelly_1 3 11 5 1"}, [](GameKernel* k) { k->matchRow(4, 0, 1, false); }},
         {"upward", {"1+grass_bg", "2", "jelly_1", "3", "4"}, [](GameKernel* k) { k->matchCol(0, 0, 1, false); }},
     };
-    auto honey = [](GameKernel* k) {
-        std::vector<std::string> out;
-        for (int r = k->rows - 1; r >= 0; --r) {
-            std::string line;
-            for (int c = 0; c < k->cols; ++c) line += k->grassBg[c][r] ? 'h' : '.';
-            out.push_back(line);
-        }
-        return out;
-    };
     for (const Case& c : cases) {
         GameKernel* k = board(c.board);
         ASSERT_NE(k, nullptr) << c.what;
-        const std::vector<std::string> before = honey(k);
+        const std::vector<std::string> before = boardtest::honeyRows(k);
         c.fire(k);
-        EXPECT_EQ(honey(k), before) << c.what;
+        EXPECT_EQ(boardtest::honeyRows(k), before) << c.what;
     }
 }
 
