@@ -130,6 +130,26 @@ TEST_F(ReshuffleTest, FiveReshufflesWithoutAMoveEndInAColourBombAndInput) {
     EXPECT_EQ(boardtest::soundsPlayed("music/exchange.mp3"), 5);
 }
 
+TEST_F(ReshuffleTest, TheColourBombAfterFiveReshufflesStandsWhereItMakesAMove) {
+    // Box pieces all round; three plain pieces on the top row stand alone, two on the bottom row
+    // stand side by side: only those two give the colour bomb a swap.
+    const std::vector<std::string> pieces{"1.2.3", ".....", "...45"};
+    std::vector<boardtest::Cell> boxes;
+    for (int line = 0; line < 3; ++line)
+        for (int c = 0; c < 5; ++c)
+            if (pieces[line][c] == '.') boxes.push_back({"101", c, 2 - line});
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        GameKernel* k = level(pieces, boxes);
+        ASSERT_NE(k, nullptr);
+        ASSERT_FALSE(k->validateBox());
+        eng::Random::seed(seed);
+        k->exchangeBox();
+        ASSERT_TRUE(waitForInput(k, 30.0)) << seed;
+        EXPECT_EQ(k->shuffleCount, 0) << seed;
+        EXPECT_TRUE(k->validateBox()) << seed << ": the colour bomb went to a piece without a swap";
+    }
+}
+
 TEST_F(ReshuffleTest, ThePraiseShowsFromThreeCascadesAndAlwaysResetsTheCount) {
     GameKernel* k = level(kNoMove);
     ASSERT_NE(k, nullptr);

@@ -85,6 +85,20 @@ std::string lockReport() {
         text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
                 ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
                 ", falling pieces " + std::to_string(falling) + "\n";
+        // Top row first, a cell each: the piece's type, kind and special, '.' without a piece;
+        // then c a cage, b a bubble, o an obstacle.
+        for (int r = k->rows - 1; r >= 0; --r) {
+            text += "  row " + std::to_string(r) + ":";
+            for (int c = 0; c < k->cols; ++c) {
+                const BaseBox* b = k->boxes[c][r];
+                text += " " + (b ? std::to_string(b->type) + "/" + std::to_string(b->kind) + "/" + std::to_string(b->special)
+                                 : std::string("."));
+                if (k->cages[c][r]) text += "c";
+                if (k->paoPaos[c][r]) text += "b";
+                if (k->obstacles[c][r]) text += "o";
+            }
+            text += "\n";
+        }
         for (int c = 0; c < k->cols; ++c)
             for (int r = 0; r < k->rows; ++r)
                 if (const BaseBox* b = k->boxes[c][r]; b && b->special > 0)
