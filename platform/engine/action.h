@@ -76,8 +76,17 @@ protected:
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
 // The target and the action are retained while a step runs, so a step may remove its own node or
 // that node's parent.
+//
+// Decisions: each running action has an entry on one intrusive list in start order and in its
+// node's entry of an index keyed by node, which the entry points at. A frame's pass walks the
+// list without lookups; removing a node's actions costs what the node had. An entry removed
+// outside the pass is unlinked and freed at once; one removed during the pass stays linked (and
+// skipped) until the pass ends, so the walk never loses its place.
 class ActionManager {
 public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
     // An action that is already running (it has a target) is refused with a log line.
     void addAction(Action* action, Node* target, bool paused);
@@ -91,23 +100,34 @@ public:
     void update(double dt);
 
 private:
+    struct Target;
     struct Entry {
         Action* action = nullptr;
         Node* target = nullptr;
-        bool removed = false;
+        Target* owner = nullptr;  // null once removed
+        Entry* prev = nullptr;
+        Entry* next = nullptr;
     };
-    struct TargetInfo {
+    struct Target {
         bool paused = false;
-        std::vector<Entry*> entries;
+        std::vector<Entry*> entries;  // start order
     };
-    void markRemoved(Entry* e);
-    void sweep();
+    Target* findTarget(const Node* target);
+    const Target* findTarget(const Node* target) const;
+    // Takes a live entry out of its node's entry (which goes with its last action), then retires it.
+    void drop(Entry* e);
+    // Stops the action of an entry already taken out of its node's entry and frees the entry, or
+    // leaves the freeing to the end of the pass.
+    void retire(Entry* e);
+    void unlink(Entry* e);
+    void finishPass();
 
-    std::vector<Entry*> entries_;  // start order
-    std::unordered_map<const Node*, TargetInfo> targets_;
+    Entry* head_ = nullptr;
+    Entry* tail_ = nullptr;
+    std::unordered_map<const Node*, Target> targets_;
+    std::vector<Entry*> removedInPass_;
     std::size_t live_ = 0;
-    bool updating_ = false;
-    bool needsSweep_ = false;
+    int passes_ = 0;  // nested passes (a step that steps the frame loop)
 };
 
 }  // namespace eng
