@@ -54,18 +54,6 @@ ActionManager::~ActionManager() {
     finishPass();
 }
 
-ActionManager::Target* ActionManager::findTarget(const Node* target) {
-    if (targets_.empty()) return nullptr;
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
-}
-
-const ActionManager::Target* ActionManager::findTarget(const Node* target) const {
-    if (targets_.empty()) return nullptr;
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     if (action->getTarget()) {
@@ -73,23 +61,29 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    auto [it, inserted] = targets_.try_emplace(target);
-    if (inserted) it->second.paused = paused;
-    auto* e = new Entry{action, target, &it->second, tail_, nullptr};
-    it->second.entries.push_back(e);
+    auto* e = new Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
     if (tail_) tail_->next = e;
     else head_ = e;
     tail_ = e;
+    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
+    if (target->actionsTail_) target->actionsTail_->targetNext = e;
+    else target->actionsHead_ = e;
+    target->actionsTail_ = e;
+    ++target->actionCount_;
     ++live_;
     action->startWithTarget(target);
 }
 
 void ActionManager::drop(Entry* e) {
-    Target* owner = e->owner;
-    if (!owner) return;
-    std::erase(owner->entries, e);
-    if (owner->entries.empty()) targets_.erase(e->target);
-    e->owner = nullptr;
+    if (e->removed) return;
+    e->removed = true;
+    Node* target = e->target;
+    if (e->targetPrev) e->targetPrev->targetNext = e->targetNext;
+    else target->actionsHead_ = e->targetNext;
+    if (e->targetNext) e->targetNext->targetPrev = e->targetPrev;
+    else target->actionsTail_ = e->targetPrev;
+    e->targetPrev = e->targetNext = nullptr;
+    --target->actionCount_;
     --live_;
     retire(e);
 }
@@ -117,55 +111,60 @@ void ActionManager::unlink(Entry* e) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     // A running action knows its node; one stopped behind the manager's back is looked for.
-    if (const Target* owner = findTarget(action->getTarget())) {
-        for (Entry* e : owner->entries)
+    if (Node* target = action->getTarget()) {
+        for (Entry* e = target->actionsHead_; e; e = e->targetNext)
             if (e->action == action) {
                 drop(e);
                 return;
             }
     }
     for (Entry* e = head_; e; e = e->next)
-        if (e->owner && e->action == action) {
+        if (!e->removed && e->action == action) {
             drop(e);
             return;
         }
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    if (targets_.empty()) return;
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    // The node's entry goes first: stopping an action may reach the manager again.
-    std::vector<Entry*> gone = std::move(it->second.entries);
-    targets_.erase(it);
-    for (Entry* e : gone) e->owner = nullptr;
-    live_ -= gone.size();
-    for (Entry* e : gone) retire(e);
+    if (!target || !target->actionsHead_) return;
+    // The node's list goes first: stopping an action may reach the manager again.
+    Entry* first = target->actionsHead_;
+    live_ -= target->actionCount_;
+    target->actionsHead_ = target->actionsTail_ = nullptr;
+    target->actionCount_ = 0;
+    for (Entry* e = first; e; e = e->targetNext) e->removed = true;
+    for (Entry* e = first; e;) {
+        Entry* next = e->targetNext;
+        e->targetPrev = e->targetNext = nullptr;
+        retire(e);
+        e = next;
+    }
 }
 
 void ActionManager::removeAll() {
-    targets_.clear();
     std::vector<Entry*> gone;
     for (Entry* e = head_; e; e = e->next)
-        if (e->owner) {
-            e->owner = nullptr;
-            gone.push_back(e);
-        }
+        if (!e->removed) gone.push_back(e);
+    for (Entry* e : gone) {
+        e->removed = true;
+        e->targetPrev = e->targetNext = nullptr;
+        e->target->actionsHead_ = e->target->actionsTail_ = nullptr;
+        e->target->actionCount_ = 0;
+    }
     live_ = 0;
     for (Entry* e : gone) retire(e);
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (auto* owner = findTarget(target)) owner->paused = true;
+    if (target) target->actionsPaused_ = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (auto* owner = findTarget(target)) owner->paused = false;
+    if (target) target->actionsPaused_ = false;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
-    const Target* owner = findTarget(target);
-    return owner ? owner->entries.size() : 0;
+    return target ? target->actionCount_ : 0;
 }
 
 void ActionManager::update(double dt) {
@@ -173,7 +172,7 @@ void ActionManager::update(double dt) {
     // Actions started during this pass wait for the next frame.
     Entry* last = tail_;
     for (Entry* e = head_; e; e = e->next) {
-        if (e->owner && !e->owner->paused) {
+        if (!e->removed && !e->target->actionsPaused_) {
             // The target and the action stay alive until this step returns, even when the step
             // removes the node or its parent.
             Node* target = e->target;
@@ -181,7 +180,7 @@ void ActionManager::update(double dt) {
             target->retain();
             action->retain();
             action->step(dt);
-            if (e->owner && action->isDone()) drop(e);
+            if (!e->removed && action->isDone()) drop(e);
             action->release();
             target->release();
         }

@@ -15,6 +15,8 @@
 namespace eng {
 
 class Action;
+class ActionManager;
+struct ActionEntry;
 
 using ScheduleFn = std::function<void(float)>;
 // Repeat count meaning "for ever" for schedules.
@@ -212,6 +214,13 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     std::vector<LeaveHook> leaveHooks_;
+
+    // This node's running actions in start order, kept by the action manager.
+    friend class ActionManager;
+    mutable ActionEntry* actionsHead_ = nullptr;
+    mutable ActionEntry* actionsTail_ = nullptr;
+    mutable std::size_t actionCount_ = 0;
+    mutable bool actionsPaused_ = false;
 };
 
 // A plain scene: the root of what the director runs.

@@ -6,11 +6,15 @@
 // object nobody retained is freed there.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace eng {
+
+class Scheduler;
+struct ScheduledTimers;
 
 class Object {
 public:
@@ -18,9 +22,15 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    void retain();
+    void retain() {
+        assert(refs_ > 0 && "retain of a freed object");
+        ++refs_;
+    }
     // Drops one reference; the object is deleted when none are left.
-    void release();
+    void release() {
+        assert(refs_ > 0 && "release of a freed object");
+        if (--refs_ == 0) delete this;
+    }
     // Hands one reference to the pool, which releases it at the end of the frame.
     Object* autorelease();
     int referenceCount() const { return refs_; }
@@ -29,7 +39,10 @@ protected:
     Object() = default;
 
 private:
+    friend class Scheduler;
     int refs_ = 1;
+    // The scheduler's record of this object's timers, while it has any.
+    mutable ScheduledTimers* timers_ = nullptr;
 };
 
 // Called from every Object's destructor while set, with the dying object; the notification

@@ -1,8 +1,24 @@
 #include "engine/scheduler.h"
 
 #include "engine/action.h"
+#include "engine/log.h"
 
 namespace eng {
+
+struct ScheduledTimer {
+    ScheduleFn fn;
+    const Object* target = nullptr;
+    ScheduledTimers* owner = nullptr;  // null once removed
+    std::string key;
+    ScheduledTimer* prev = nullptr;
+    ScheduledTimer* next = nullptr;
+    double interval = 0.0;
+    double delay = 0.0;
+    double elapsed = 0.0;
+    unsigned remaining = kRepeatForever;
+    bool inDelay = false;
+    bool isUpdate = false;
+};
 
 void Scheduler::List::append(Timer* t) {
     t->prev = tail;
@@ -21,36 +37,18 @@ void Scheduler::List::unlink(Timer* t) {
 }
 
 Scheduler::~Scheduler() {
-    for (List* list : {&updates_, &timers_}) {
-        for (Timer* t = list->head; t;) {
-            Timer* next = t->next;
-            delete t;
-            t = next;
-        }
-        list->head = list->tail = nullptr;
-    }
+    unscheduleAll();
+    finishPass();
 }
 
-Scheduler::Target& Scheduler::targetFor(const Object* target, bool paused) {
-    Target& owner = targets_[target];
-    if (paused) owner.paused = true;
-    return owner;
+ScheduledTimers& Scheduler::recordFor(const Object* target, bool paused) {
+    if (!target->timers_) target->timers_ = new ScheduledTimers();
+    if (paused) target->timers_->paused = true;
+    return *target->timers_;
 }
 
-Scheduler::Target* Scheduler::findTarget(const Object* target) {
-    if (targets_.empty()) return nullptr;
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
-}
-
-const Scheduler::Target* Scheduler::findTarget(const Object* target) const {
-    if (targets_.empty()) return nullptr;
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
-}
-
-Scheduler::Timer* Scheduler::findTimer(const Target& target, const std::string& key) {
-    for (Timer* t : target.timers)
+Scheduler::Timer* Scheduler::findTimer(const ScheduledTimers& record, const std::string& key) {
+    for (Timer* t : record.timers)
         if (t->key == key) return t;
     return nullptr;
 }
@@ -58,7 +56,11 @@ Scheduler::Timer* Scheduler::findTimer(const Target& target, const std::string& 
 void Scheduler::schedule(ScheduleFn fn, const Object* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (!fn || repeat == 0) return;
-    Target& owner = targetFor(target, paused);
+    if (!target) {
+        log("Scheduler::schedule: no target for '%s'; not scheduled", key.c_str());
+        return;
+    }
+    ScheduledTimers& owner = recordFor(target, paused);
     Timer* t = findTimer(owner, key);
     if (!t) {
         t = new Timer();
@@ -81,7 +83,11 @@ void Scheduler::schedule(ScheduleFn fn, const Object* target, const std::string&
 
 void Scheduler::scheduleUpdate(ScheduleFn fn, const Object* target, bool paused) {
     if (!fn) return;
-    Target& owner = targetFor(target, paused);
+    if (!target) {
+        log("Scheduler::scheduleUpdate: no target; not scheduled");
+        return;
+    }
+    ScheduledTimers& owner = recordFor(target, paused);
     Timer* t = owner.update;
     if (!t) {
         t = new Timer();
@@ -97,13 +103,16 @@ void Scheduler::scheduleUpdate(ScheduleFn fn, const Object* target, bool paused)
 }
 
 void Scheduler::remove(Timer* t) {
-    Target* owner = t->owner;
+    ScheduledTimers* owner = t->owner;
     if (!owner) return;
     if (t->isUpdate) owner->update = nullptr;
     else std::erase(owner->timers, t);
     t->owner = nullptr;
     --live_;
-    if (!owner->update && owner->timers.empty()) targets_.erase(t->target);
+    if (!owner->update && owner->timers.empty()) {
+        t->target->timers_ = nullptr;
+        delete owner;
+    }
     forget(t);
 }
 
@@ -117,60 +126,58 @@ void Scheduler::forget(Timer* t) {
 }
 
 void Scheduler::unschedule(const std::string& key, const Object* target) {
-    if (Target* owner = findTarget(target))
+    if (ScheduledTimers* owner = target ? target->timers_ : nullptr)
         if (Timer* t = findTimer(*owner, key)) remove(t);
 }
 
 void Scheduler::unscheduleUpdate(const Object* target) {
-    if (Target* owner = findTarget(target))
+    if (ScheduledTimers* owner = target ? target->timers_ : nullptr)
         if (owner->update) remove(owner->update);
 }
 
 void Scheduler::unscheduleAllForTarget(const Object* target) {
-    if (targets_.empty()) return;
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    // The entry goes first: freeing a callback may reach the scheduler again.
-    Target gone = std::move(it->second);
-    targets_.erase(it);
-    if (gone.update) gone.timers.push_back(gone.update);
-    for (Timer* t : gone.timers) {
-        t->owner = nullptr;
-        --live_;
-    }
-    for (Timer* t : gone.timers) forget(t);
+    if (!target || !target->timers_) return;
+    // The record goes first: freeing a callback may reach the scheduler again.
+    ScheduledTimers* gone = target->timers_;
+    target->timers_ = nullptr;
+    if (gone->update) gone->timers.push_back(gone->update);
+    for (Timer* t : gone->timers) t->owner = nullptr;
+    live_ -= gone->timers.size();
+    std::vector<Timer*> timers = std::move(gone->timers);
+    delete gone;
+    for (Timer* t : timers) forget(t);
 }
 
 void Scheduler::unscheduleAll() {
-    targets_.clear();
-    live_ = 0;
     std::vector<Timer*> gone;
     for (List* list : {&updates_, &timers_})
         for (Timer* t = list->head; t; t = t->next)
-            if (t->owner) {
-                t->owner = nullptr;
+            if (ScheduledTimers* owner = t->owner) {
+                if (t->target->timers_ == owner) {
+                    t->target->timers_ = nullptr;
+                    delete owner;
+                }
                 gone.push_back(t);
             }
+    for (Timer* t : gone) t->owner = nullptr;
+    live_ = 0;
     for (Timer* t : gone) forget(t);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Object* target) const {
-    const Target* owner = findTarget(target);
+    const ScheduledTimers* owner = target ? target->timers_ : nullptr;
     return owner && findTimer(*owner, key);
 }
 
 void Scheduler::pauseTarget(const Object* target) {
-    if (Target* owner = findTarget(target)) owner->paused = true;
+    if (target && target->timers_) target->timers_->paused = true;
 }
 
 void Scheduler::resumeTarget(const Object* target) {
-    if (Target* owner = findTarget(target)) owner->paused = false;
+    if (target && target->timers_) target->timers_->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const Object* target) const {
-    const Target* owner = findTarget(target);
-    return owner && owner->paused;
-}
+bool Scheduler::isTargetPaused(const Object* target) const { return target && target->timers_ && target->timers_->paused; }
 
 void Scheduler::fire(Timer* t, float dt) {
     Timer* outer = running_;

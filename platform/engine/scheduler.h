@@ -3,23 +3,32 @@
 // frame loop runs. Targets are never retained: an owner unschedules itself before it dies.
 //
 // Decisions:
-// - Each target's timers are found through one index entry keyed by the target, so removing a
-//   target's timers costs what that target had, and a target with none costs one failed lookup
-//   (every node that leaves the tree asks). A key is compared only among its own target's timers.
+// - A target's timers hang off a record the target itself points at (Object keeps the slot), so
+//   finding them costs no lookup, removing them costs what the target had, and a target with none
+//   costs a null check (every node that leaves the tree asks). A key is compared only among its
+//   own target's timers.
 // - Frame order is kept by two intrusive lists (updates, interval timers) in registration order.
 //   A timer removed outside the pass is unlinked and freed at once; one removed during the pass
 //   stays linked until the pass ends, so the walk never loses its place.
-// - A target's paused state lives in its index entry, which exists while it has timers. Nodes
-//   pass their running state with every schedule, so nothing is lost when the entry goes.
+// - A target's paused state lives in its record, which exists while it has timers. Nodes pass
+//   their running state with every schedule, so nothing is lost when the record goes.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/node.h"
 
 namespace eng {
+
+struct ScheduledTimer;
+
+// What the scheduler keeps for one target: its per-frame update and its interval timers.
+struct ScheduledTimers {
+    bool paused = false;
+    ScheduledTimer* update = nullptr;
+    std::vector<ScheduledTimer*> timers;  // few per target
+};
 
 class Scheduler {
 public:
@@ -48,38 +57,17 @@ public:
     void update(double dt);
 
 private:
-    struct Target;
-    struct Timer {
-        ScheduleFn fn;
-        const Object* target = nullptr;
-        Target* owner = nullptr;  // null once removed
-        std::string key;
-        Timer* prev = nullptr;
-        Timer* next = nullptr;
-        double interval = 0.0;
-        double delay = 0.0;
-        double elapsed = 0.0;
-        unsigned remaining = kRepeatForever;
-        bool inDelay = false;
-        bool isUpdate = false;
-    };
+    using Timer = ScheduledTimer;
     struct List {
         Timer* head = nullptr;
         Timer* tail = nullptr;
         void append(Timer* t);
         void unlink(Timer* t);
     };
-    struct Target {
-        bool paused = false;
-        Timer* update = nullptr;
-        std::vector<Timer*> timers;  // interval timers, few per target
-    };
-    Target& targetFor(const Object* target, bool paused);
-    Target* findTarget(const Object* target);
-    const Target* findTarget(const Object* target) const;
-    static Timer* findTimer(const Target& target, const std::string& key);
-    // Takes a timer out of its target's entry (the entry goes with its last timer) and frees it,
-    // or leaves that to the end of the pass.
+    ScheduledTimers& recordFor(const Object* target, bool paused);
+    static Timer* findTimer(const ScheduledTimers& record, const std::string& key);
+    // Takes a timer out of its target's record (the record goes with its last timer) and frees
+    // it, or leaves that to the end of the pass.
     void remove(Timer* t);
     void forget(Timer* t);
     void fire(Timer* t, float dt);
@@ -87,7 +75,6 @@ private:
 
     List updates_;
     List timers_;
-    std::unordered_map<const Object*, Target> targets_;
     std::vector<Timer*> removedInPass_;
     Timer* running_ = nullptr;
     // A timer rescheduled from its own callback keeps its old callback alive until it returns.
