@@ -16,6 +16,7 @@ namespace eng {
 
 class Action;
 class ActionManager;
+class EventDispatcher;
 struct ActionEntry;
 
 using ScheduleFn = std::function<void(float)>;
@@ -214,6 +215,11 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     std::vector<LeaveHook> leaveHooks_;
+
+    // Set by the event dispatcher once a listener is bound here, so that a node that never had
+    // one leaves without a lookup.
+    friend class EventDispatcher;
+    mutable bool mayHaveListeners_ = false;
 
     // This node's running actions in start order, kept by the action manager.
     friend class ActionManager;

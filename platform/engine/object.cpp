@@ -15,6 +15,7 @@ std::vector<Object*>& pool() {
 }  // namespace
 
 Object::~Object() {
+    if (!watched_) return;
     if (ObjectDestroyedHook hook = g_destroyedHook.load(std::memory_order_relaxed)) hook(this);
 }
 
