@@ -44,7 +44,6 @@ CarnivalWinLayer* CarnivalWinLayer::create() { return eng::make<CarnivalWinLayer
 
 bool CarnivalWinLayer::init() {
     if (!openPopup()) return false;
-    busy = true;
     if (panel) {
         levelpopup::setPicture(panel, kPanelPicture);
         levelpopup::setPicture(panel->getChildByName("dachao_1"), kBannerPicture);
@@ -65,7 +64,7 @@ bool CarnivalWinLayer::init() {
         eng::Director::instance().getEventDispatcher().addListener(anywhere, root);
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(kGuardSeconds), eng::CallFunc::create([this] {
-                                        busy = false;
+                                        opening = false;
                                         if (nextButton) nextButton->setTouchEnabled(true);
                                     })));
     levelpopup::observeVideo(this, kWinBonusVideo, [this] { videoResult(); });
@@ -89,6 +88,7 @@ void CarnivalWinLayer::setData(int s, int score) {
             eng::SettingsStore::instance().flush();
         }
         data->setMaxLv(carnival::kArenaTrack, level + 1);
+        movedTrack = true;
         PropSystem::getInstance()->SaveData();
         SDKUtil::getInstance()->addUserEvent("HARD_LEVEL", ("hard_level_" + std::to_string(level + 1)).c_str());
     }
@@ -122,8 +122,8 @@ void CarnivalWinLayer::tapBonus() {
 }
 
 void CarnivalWinLayer::leaveTap() {
-    if (busy) return;
-    busy = true;
+    if (isBusy()) return;
+    leaving = true;
     levelpopup::disable({closeButton, nextButton, bonusButton});
     if (root)
         for (const char* name : {"Button_1", "Button_2"})
@@ -136,16 +136,16 @@ void CarnivalWinLayer::videoResult(eng::Object*) {
 }
 
 void CarnivalWinLayer::videoResult() {
-    if (granted) return;
+    if (granted || leaving) return;
     granted = true;
     if (bonusButton) bonusButton->setTouchEnabled(false);
-    busy = true;
+    granting = true;
     SDKUtil* sdk = SDKUtil::getInstance();
     if (bonusKind == kBonusCoins) {
         sdk->addUserEvent("bonus", "arena_win_coin_ad_get");
         sdk->FirebaselogEvent("arena_win_coin_get", "", "", "");
         emptyBonusBox();
-        grantCoinsAtCentre(false, [this] { busy = false; });
+        grantCoinsAtCentre(false, [this] { granting = false; });
     } else {
         sdk->addUserEvent("bonus", "arena_win_prop_ad_get");
         sdk->FirebaselogEvent("arena_win_prop_get", "", "", "");
@@ -161,18 +161,20 @@ void CarnivalWinLayer::grantTool() {
         emptyBonusBox();
         eng::Node* tool = levelpopup::centredPrize(
             this, "box/tool_" + std::to_string(toolNumber) + ".png", "x1", kZBonusPrize, kWinPrizeHoldSeconds,
-            {eng::DelayTime::create(kArenaToolHoldSeconds), eng::CallFunc::create([this] { busy = false; }),
+            {eng::DelayTime::create(kArenaToolHoldSeconds), eng::CallFunc::create([this] { granting = false; }),
              eng::FadeOut::create(kArenaToolFadeSeconds), eng::RemoveSelf::create()});
-        if (!tool) busy = false;
+        if (!tool) granting = false;
     })));
 }
 
 void CarnivalWinLayer::gotoNext() {
     if (bonusButton) bonusButton->setTouchEnabled(false);
     ++Carnival::g_curLevel;
-    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [] {
-        JumpScene::leaveUi(eng::CallFunc::create([] {
-            Carnival::m_playNext = true;
+    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [moved = movedTrack] {
+        JumpScene::leaveUi(eng::CallFunc::create([moved] {
+            // Only a win that moved the track can have earned a prize: a replay of the last level
+            // (the track at 51) must not pay the last milestone again.
+            Carnival::m_playNext = moved;
             eng::Director::instance().replaceScene(Carnival::createScene());
         }));
     });
