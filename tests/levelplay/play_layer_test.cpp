@@ -345,7 +345,9 @@ TEST_F(PlayLayerTest, AReleaseActsOnlyOnTheSlotThatClaimedTheTouch) {
     PlayLayer* popup = openFromHub();
     ASSERT_NE(popup, nullptr);
     eng::Node* panel = popup->getPanel();
-    const eng::Vec2 locked = panel->convertToWorldSpace(panel->getChildByName("diban_1")->getPosition());
+    // The locked slot is pressed on its own area below its button, which the panel's listener reads.
+    const eng::Rect lockedBox = panel->getChildByName("diban_1")->getBoundingBox();
+    const eng::Vec2 locked = panel->convertToWorldSpace({lockedBox.midX(), lockedBox.minY() + 5});
     const eng::Vec2 empty = panel->convertToWorldSpace(panel->getChildByName("diban_2")->getPosition());
     touchBegin(empty.x, empty.y);
     touchEnd(locked.x, locked.y);

@@ -90,6 +90,7 @@ TEST_F(HatLayerTest, CoinCostumesAreBoughtWithEnoughCoinsAndNotWorn) {
         HatLayer* wardrobe = openWardrobe();
         ASSERT_NE(wardrobe, nullptr);
         PropSystem::getInstance()->coin = c.coins;
+        const int savedMoney = DataManager::getInstance()->getMoney();
         tapButton(wardrobe, "Button_" + std::to_string(c.id / 10 + 1));
         calls();
         eng::Node* get = wardrobe->getItem(c.id)->getChildByName("Button_get");
@@ -97,7 +98,7 @@ TEST_F(HatLayerTest, CoinCostumesAreBoughtWithEnoughCoinsAndNotWorn) {
         tapNode(get);
         EXPECT_EQ(DataManager::getInstance()->getHat(c.id), c.bought ? 1 : 0);
         EXPECT_EQ(PropSystem::getInstance()->coin, c.coinsAfter) << "paid once";
-        EXPECT_EQ(DataManager::getInstance()->getMoney(), c.bought ? c.coinsAfter : DataManager::getInstance()->getMoney());
+        EXPECT_EQ(DataManager::getInstance()->getMoney(), c.bought ? c.coinsAfter : savedMoney) << "saved only when bought";
         const std::vector<std::string> made = calls();
         EXPECT_EQ(count(made, c.event), *c.event ? 1 : 0);
         EXPECT_EQ(picture(wardrobe->getItem(c.id), "tips"), c.bought ? "" : HatLayer::kLockPicture) << "bought, not worn";
