@@ -238,6 +238,21 @@ TEST_F(PlayLayerTest, CloseRemovesThePopupAndClearsRewarding) {
     }
 }
 
+TEST_F(PlayLayerTest, OnTheArenaScreenCloseWithoutALifeOpensTheLivesPopupThere) {
+    settings::set(settings::kLife, 0);
+    runScene(Carnival::createScene());
+    Carnival* arena = Carnival::myCarnival;
+    ASSERT_NE(arena, nullptr);
+    GameScene::g_sceneType = 1;
+    PlayLayer* popup = PlayLayer::create();
+    ASSERT_NE(popup, nullptr);
+    arena->addChild(popup, 500, hub::kLevelStartTag);
+    tapNode(levelpopup::findButton(popup, "Button_2"));
+    stepSeconds(2.0);
+    EXPECT_EQ(arena->getChildByTag(hub::kLevelStartTag), nullptr);
+    EXPECT_NE(dynamic_cast<LifeLayer*>(arena->getChildByTag(hub::kLivesTag)), nullptr);
+}
+
 TEST_F(PlayLayerTest, OpeningClearsTheChosenBoostersAndReports) {
     LevelScene::g_bringBoots[2] = true;
     PlayLayer* popup = openFromHub();

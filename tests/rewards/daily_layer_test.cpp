@@ -275,6 +275,17 @@ TEST_F(DailyLayerTest, ClosingWithoutAClaimClearsRewardingAtItsLastFrame) {
     EXPECT_FALSE(LevelScene::isHasRew);
 }
 
+TEST_F(DailyLayerTest, ClosingAfterAClaimLeavesRewardingUpUntilTheHubHasShownTheReward) {
+    claimed(1, kGap);
+    DailyLayer* popup = openedDaily();
+    tapButton(popup, "Button_get");
+    for (int frame = 0; frame < 60 && isUp(popup); ++frame) stepFrames(1);
+    EXPECT_FALSE(isUp(popup));
+    EXPECT_TRUE(LevelScene::rewarding) << "the reward still flies";
+    waitOutRewardDisplay();
+    EXPECT_FALSE(LevelScene::rewarding);
+}
+
 TEST_F(DailyLayerTest, TheLadderShowsClaimedDaysTicksAndTheOfferedDay) {
     claimed(3, kGap);
     DailyLayer* popup = daily();
