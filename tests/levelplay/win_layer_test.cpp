@@ -120,6 +120,7 @@ TEST_F(WinLayerTest, TheBonusDrawsFollowTheirWeights) {
 }
 
 TEST_F(WinLayerTest, ThePanelShowsTheLevelItsStarsWithTheirSoundAndTheBonusBadge) {
+    const std::vector<std::string> badges{"win/1.png", "win/10.png", "win/15.png", "win/20.png", "win/30.png", "win/50.png"};
     struct Case {
         int stars, bonus;
     };
@@ -127,8 +128,7 @@ TEST_F(WinLayerTest, ThePanelShowsTheLevelItsStarsWithTheirSoundAndTheBonusBadge
         SCOPED_TRACE(c.stars);
         DataManager::getInstance()->setMaxLv(0, 30);
         eng::AudioEngine::clearCalls();
-        WinLayer* popup = c.bonus == levelplay::kBonusStar ? win(1) : winWithBonus(c.bonus, c.stars);
-        ASSERT_NE(popup, nullptr);
+        WinLayer* popup = win(c.stars);
         auto* title = levelpopup::find<eng::ui::Text>(popup, "Text_2_0");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getString(), "Level  30");
@@ -141,16 +141,17 @@ TEST_F(WinLayerTest, ThePanelShowsTheLevelItsStarsWithTheirSoundAndTheBonusBadge
         int played = 0;
         for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) played += call.path == sound;
         EXPECT_EQ(played, 1) << sound;
-        const std::string tree = eng::dumpTree(popup);
-        const std::string badge = c.bonus == levelplay::kBonusCoins ? "win/" + std::to_string(popup->getCoinAmount()) + ".png"
+        popup->removeFromParent();
+
+        WinLayer* bonus = c.bonus == levelplay::kBonusStar ? win(1) : winWithBonus(c.bonus, c.stars);
+        ASSERT_NE(bonus, nullptr);
+        const std::string badge = c.bonus == levelplay::kBonusCoins ? "win/" + std::to_string(bonus->getCoinAmount()) + ".png"
                                   : c.bonus == levelplay::kBonusTool ? "win/1.png"
                                                                       : "";
-        if (badge.empty()) {
-            EXPECT_EQ(tree.find("\"win/"), std::string::npos) << "no badge on the star upgrade";
-        } else {
-            EXPECT_NE(tree.find(badge), std::string::npos) << badge;
-        }
-        popup->removeFromParent();
+        const std::string tree = eng::dumpTree(bonus);
+        for (const std::string& picture : badges)
+            EXPECT_EQ(tree.find("\"" + picture + "\"") != std::string::npos, picture == badge) << picture;
+        bonus->removeFromParent();
     }
 }
 
