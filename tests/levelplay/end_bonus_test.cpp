@@ -99,9 +99,7 @@ TEST_F(EndBonusTest, WithoutTheCharacterTheLastTargetStillLeadsToTheResult) {
     GameKernel* k = level("13:1", {}, 2);
     ASSERT_NE(k, nullptr);
     stepSeconds(leveltest::kIntroSeconds);
-    ASSERT_NE(k->girl, nullptr);
-    k->girl->removeFromParent();
-    k->girl = nullptr;
+    removeCharacter(k);
     k->setTarget(1, 1, 3);
     EXPECT_TRUE(k->checkGame());
     untilResult(k);

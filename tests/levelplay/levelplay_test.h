@@ -83,6 +83,12 @@ protected:
         if (jni::getJavaVM()) test::resetHost();
         BoardTest::TearDown();
     }
+    // The display without its character, as when the "girl" skeleton is missing.
+    static void removeCharacter(GameKernel* k) {
+        ASSERT_NE(k->girl, nullptr);
+        k->girl->removeFromParent();
+        k->girl = nullptr;
+    }
     // A 5 x 5 level with the given targets and cell objects.
     GameKernel* level(const std::string& condition, const std::vector<boardtest::Cell>& cells = {}, int moves = 20,
                       int number = 1) {

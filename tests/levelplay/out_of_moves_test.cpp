@@ -120,9 +120,7 @@ TEST_F(OutOfMovesTest, WithoutTheCharacterTheOfferAndItsMovesStillCome) {
     GameKernel* k = level("13:5", {}, 1);
     ASSERT_NE(k, nullptr);
     stepSeconds(leveltest::kIntroSeconds);
-    ASSERT_NE(k->girl, nullptr);
-    k->girl->removeFromParent();
-    k->girl = nullptr;
+    removeCharacter(k);
     PropSystem::getInstance()->coin = 1000;
     k->moves = 0;
     k->setMove(0);
