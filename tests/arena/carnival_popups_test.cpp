@@ -104,7 +104,11 @@ TEST_F(CarnivalPopupsTest, ATapAnywhereAfterTwoSecondsLeadsBackToTheArena) {
     stepSeconds(1.0);
     EXPECT_EQ(Carnival::g_curLevel, 5) << "busy for the first 2 s";
     EXPECT_FALSE(levelpopup::findButton(popup, "Button_next")->isTouchEnabled());
-    stepSeconds(1.1);
+    stepSeconds(0.9);
+    tap(20, 20);
+    EXPECT_EQ(Carnival::g_curLevel, 5) << "longer than a regular win's guard";
+    EXPECT_FALSE(levelpopup::findButton(popup, "Button_next")->isTouchEnabled());
+    stepSeconds(0.2);
     EXPECT_TRUE(levelpopup::findButton(popup, "Button_next")->isTouchEnabled());
     tap(20, 20);
     EXPECT_EQ(Carnival::g_curLevel, 6) << "raised at once";
@@ -131,9 +135,9 @@ TEST_F(CarnivalPopupsTest, ABonusGrantHoldsTheTapsUntilItEnds) {
         double grantAt;
         double grantSeconds;
         const char* got;
-    } cases[] = {{levelplay::kBonusCoins, 2.1, 3.5, "UMUserAgent(bonus,arena_win_coin_ad_get)"},
+    } cases[] = {{levelplay::kBonusCoins, 2.1, 3.1, "UMUserAgent(bonus,arena_win_coin_ad_get)"},
                  {levelplay::kBonusTool, 2.1, 1.7, "UMUserAgent(bonus,arena_win_prop_ad_get)"},
-                 {levelplay::kBonusCoins, 1.5, 3.5, "UMUserAgent(bonus,arena_win_coin_ad_get)"}};
+                 {levelplay::kBonusCoins, 1.5, 3.1, "UMUserAgent(bonus,arena_win_coin_ad_get)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " at " << c.grantAt);
         CarnivalWinLayer* popup = winWithBonus(c.kind);
@@ -151,11 +155,18 @@ TEST_F(CarnivalPopupsTest, ABonusGrantHoldsTheTapsUntilItEnds) {
         } else {
             EXPECT_EQ(wallet->tool1 + wallet->tool2 + wallet->tool3, tools + 1);
         }
+        DataManager* saved = DataManager::getInstance();
+        EXPECT_EQ(saved->getMoney(), wallet->coin) << "the grant is saved at once";
+        EXPECT_EQ(saved->getTool(0) + saved->getTool(1) + saved->getTool(2), tools + (c.kind == levelplay::kBonusTool ? 1 : 0));
         stepSeconds(2.1 - c.grantAt);
         EXPECT_TRUE(popup->isBusy());
         tap(20, 20);
         EXPECT_EQ(Carnival::g_curLevel, 5) << "a tap during the grant is ignored";
-        stepSeconds(c.grantSeconds);
+        stepSeconds(c.grantSeconds - 0.3 - (2.1 - c.grantAt));
+        EXPECT_TRUE(popup->isBusy()) << "until the grant ends";
+        tap(20, 20);
+        EXPECT_EQ(Carnival::g_curLevel, 5);
+        stepSeconds(0.3);
         EXPECT_FALSE(popup->isBusy());
         tap(20, 20);
         EXPECT_EQ(Carnival::g_curLevel, 6);

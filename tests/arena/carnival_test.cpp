@@ -109,6 +109,10 @@ TEST_F(ArenaTest, EachMilestonePaysItsPrizeOnceThenTheSkipShowsTheNext) {
         stepSeconds(kToArmed - 0.2);
         EXPECT_EQ(widget("reward_0") != nullptr, true);
         EXPECT_TRUE(LevelScene::rewarding);
+        ASSERT_NE(widget(Carnival::kBallName), nullptr);
+        const float ballX = widget(Carnival::kBallName)->getPositionX();
+        EXPECT_FLOAT_EQ(widget("reward_0")->getPositionX(), ballX - 100) << "the items stand either side of the ball";
+        EXPECT_FLOAT_EQ(widget("reward_1")->getPositionX(), ballX + 100);
         tapNode(widget(Carnival::kOverlayName));
         EXPECT_NE(widget(Carnival::kOverlayName), nullptr) << "a tap before the pop-in has ended does nothing";
         stepSeconds(0.3);
@@ -156,6 +160,21 @@ TEST_F(ArenaTest, ThePrizeItemsReachTheirStores) {
     stepSeconds(kToArmed);
     EXPECT_FALSE(lives->isTimeOne);
     EXPECT_EQ(lives->timeOver, 3600);
+
+    struct Case {
+        int arenaLevel;
+        int32_t PropSystem::*store;
+        int count;
+    };
+    for (Case c : {Case{16, &PropSystem::tool2, 3}, Case{41, &PropSystem::tool3, 5}}) {
+        SCOPED_TRACE(c.arenaLevel);
+        LevelScene::rewarding = false;
+        wallet->tool1 = wallet->tool2 = wallet->tool3 = 0;
+        openArena(c.arenaLevel, true);
+        stepSeconds(kToArmed);
+        EXPECT_EQ(wallet->*c.store, c.count);
+        EXPECT_EQ(wallet->tool1 + wallet->tool2 + wallet->tool3, c.count) << "no other store receives it";
+    }
 }
 
 TEST_F(ArenaTest, TheScreenWorksWithoutTheJarSkeleton) {

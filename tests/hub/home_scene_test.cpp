@@ -286,12 +286,18 @@ TEST_F(HomeSceneTest, TheMapTapAreaIsTheRectangleAboveThePlayButton) {
         float x, y;
         bool opens;
     };
-    for (Case c : {Case{360, 1170, true}, Case{10, 130, true}, Case{360, 110, false}, Case{360, 1190, false}}) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        LevelScene* home = openIdleHub();
-        tap(c.x, c.y);
-        stepFrames(1);
-        EXPECT_EQ(home->getChildByTag(hub::kChapterTag) != nullptr, c.opens);
+    // Points of the map page: the screen's point under each is tapped.
+    for (float width : {720.0f, 960.0f, 640.0f}) {
+        director().setFrameSize({width, 1280});
+        for (Case c : {Case{360, 1170, true}, Case{10, 130, true}, Case{710, 130, true}, Case{360, 110, false},
+                       Case{360, 1190, false}}) {
+            SCOPED_TRACE(testing::Message() << width << " wide, " << c.x << "," << c.y);
+            LevelScene* home = openIdleHub();
+            const eng::Vec2 onScreen = home->getMapPage()->getPage()->convertToWorldSpace({c.x, c.y});
+            tap(onScreen.x, onScreen.y);
+            stepFrames(1);
+            EXPECT_EQ(home->getChildByTag(hub::kChapterTag) != nullptr, c.opens);
+        }
     }
 }
 

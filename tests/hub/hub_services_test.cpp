@@ -164,6 +164,31 @@ TEST_F(HubServicesTest, RewardIconsLandOnThePlayButtonOnEveryScreenWidth) {
     }
 }
 
+TEST_F(HubServicesTest, TheQueuedIconsEndTheirFlightOnThePlayButton) {
+    for (float width : {960.0f, 640.0f}) {
+        SCOPED_TRACE(width);
+        director().setFrameSize({width, 1280});
+        LevelScene* home = openIdleHub();
+        LevelScene::updateRew[3] = 1;
+        LevelScene::updateRew[5] = 2;
+        LevelScene::isHasRew = true;
+        LevelScene::rewarding = true;
+        stepSeconds(0.06);
+        std::vector<eng::RefPtr<eng::Node>> icons;
+        for (eng::Node* icon : childrenNamed(home, LevelScene::kRewardIconName)) icons.emplace_back(icon);
+        ASSERT_EQ(icons.size(), 2u);
+        for (int frame = 0; frame < 180 && (icons[0]->getParent() || icons[1]->getParent()); ++frame) stepFrames(1);
+        const eng::ui::Button* play = MainLayer::paly_btn;
+        const eng::Vec2 button = home->convertToNodeSpace(play->getParent()->convertToWorldSpace(play->getPosition()));
+        for (const eng::RefPtr<eng::Node>& icon : icons) {
+            EXPECT_EQ(icon->getParent(), nullptr);
+            EXPECT_NEAR(icon->getPositionX(), button.x, 1.0f) << "where its flight left it";
+            EXPECT_NEAR(icon->getPositionY(), button.y, 1.0f);
+        }
+        stepSeconds(1.0);
+    }
+}
+
 TEST_F(HubServicesTest, AGoneHubLeavesNoPointerToItsPageViewOrPlayButton) {
     openHub();
     eng::ui::Button* first = MainLayer::paly_btn;

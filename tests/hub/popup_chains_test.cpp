@@ -251,10 +251,11 @@ TEST_F(StreakMedalTest, AfterAWinTheMedalGrowsAndBelowLevel101OpensThePopup) {
         int level, streak;
         bool popup;
     };
-    for (Case c : {Case{55, 1, true}, Case{99, 2, true}, Case{120, 2, false}}) {
+    for (Case c : {Case{55, 1, true}, Case{99, 2, true}, Case{100, 2, true}, Case{101, 2, false}, Case{120, 2, false}}) {
         SCOPED_TRACE(c.level);
         settings::set(settings::kLianshengLevel, c.streak);
         settings::set(settings::kLianshengNowLevel, c.streak - 1);
+        settings::set(settings::kOldMaxLevelOfHard, hub::kArenaLastOpenLevel);  // no arena intro at 100
         DataManager::getInstance()->setMaxLv(0, c.level);
         LevelScene::playNext = true;
         LevelScene* home = openHub();

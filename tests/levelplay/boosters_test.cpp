@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/GameScene.h"
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "board/Cage.h"
@@ -94,6 +95,26 @@ TEST_F(BoostersTest, OnlyAllowedPiecesAreChosen) {
     EXPECT_EQ(k->boxes[2][2]->special, 1) << "the stripe already there";
     EXPECT_EQ(specials(k), (std::map<int, int>{{1, 1}, {2, 1}}));
     EXPECT_EQ(LevelScene::freeBoots, 1);
+}
+
+TEST_F(BoostersTest, AnEmptyListEndsTheLineBombAndKeepsTheButterflyForLater) {
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->outTool2 = wallet->outTool3 = 2;
+    GameKernel* k = start({"1+cage_11 2+paopao_1 3", "2+cage_11 3+cage_11 4+paopao_1", "3+cage_11 4+cage_11 5+cage_11"},
+                          {0, false, true, true, 0});
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(specials(k), (std::map<int, int>{{2, 1}})) << "the one piece took the stripe; no bomb, no colour bomb";
+    EXPECT_EQ(wallet->outTool2, 1);
+    EXPECT_EQ(wallet->outTool3, 2) << "the butterfly is not spent";
+    EXPECT_TRUE(LevelScene::g_bringBoots[2]);
+}
+
+TEST_F(BoostersTest, TheArenaMakesNoStreakSpecials) {
+    GameScene::g_sceneType = 1;
+    GameKernel* k = start(kBoard, {0, false, false, false, 3});
+    GameScene::g_sceneType = 0;
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(specials(k).empty());
 }
 
 TEST_F(BoostersTest, ThreeExtraMovesArriveOneByOneAfterTheFlight) {

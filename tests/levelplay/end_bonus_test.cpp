@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameScene.h"
 #include "app/SpinAnimation.h"
 #include "engine/random.h"
 #include "engine/skeleton.h"
@@ -18,8 +23,8 @@ constexpr double kLongEnough = 30.0;
 class EndBonusTest : public leveltest::LevelPlayTest {
 protected:
     // A won level with `moves` left, its bonus just started.
-    GameKernel* wonWith(int moves) {
-        GameKernel* k = level("13:1", {}, moves);
+    GameKernel* wonWith(int moves, int number = 1) {
+        GameKernel* k = level("13:1", {}, moves, number);
         if (!k) return nullptr;
         stepSeconds(leveltest::kIntroSeconds);
         k->setTarget(1, 1, 3);
@@ -64,6 +69,41 @@ TEST_F(EndBonusTest, EachMoveLeftFliesAsACometWorthAThousandThenTheSpecialsFire)
     EXPECT_EQ(movesShown(k), "0");
     EXPECT_GE(k->score, 500 + 4 * 1000) << "the specials fired score on top";
     EXPECT_EQ(specials(k), 0) << "every special left was fired before the result";
+}
+
+TEST_F(EndBonusTest, TheWinInterstitialShowsWithTheLogoFromLevel8AndInTheArena) {
+    useHost();
+    struct Case {
+        int level;
+        bool arena;
+        bool shown;
+    };
+    for (Case c : {Case{7, false, false}, Case{8, false, true}, Case{3, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.level << (c.arena ? " in the arena" : ""));
+        GameScene::g_sceneType = c.arena ? 1 : 0;
+        GameKernel* k = wonWith(2, c.level);
+        ASSERT_NE(k, nullptr);
+        test::drainHostCalls();
+        stepSeconds(2.0);
+        const std::vector<std::string> before = test::drainHostCalls();
+        EXPECT_EQ(std::count(before.begin(), before.end(), "showInters(2)"), 0) << "not before the logo";
+        stepSeconds(0.2);
+        const std::vector<std::string> made = test::drainHostCalls();
+        EXPECT_EQ(std::count(made.begin(), made.end(), "showInters(2)"), c.shown ? 1 : 0);
+        EXPECT_EQ(std::count(made.begin(), made.end(), "FirebaselogEvent(sreen_ad_win,,,)"), c.shown ? 1 : 0);
+        GameScene::g_sceneType = 0;
+    }
+}
+
+TEST_F(EndBonusTest, WithoutTheCharacterTheLastTargetStillLeadsToTheResult) {
+    GameKernel* k = level("13:1", {}, 2);
+    ASSERT_NE(k, nullptr);
+    stepSeconds(leveltest::kIntroSeconds);
+    removeCharacter(k);
+    k->setTarget(1, 1, 3);
+    EXPECT_TRUE(k->checkGame());
+    untilResult(k);
+    EXPECT_EQ(winPopups(k), 1);
 }
 
 TEST_F(EndBonusTest, MovesWithoutAPlainPieceStayAndTheLabelNeverShowsALostMove) {

@@ -9,6 +9,9 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "jni/jni_helper.h"
+#include "jni/stand_ins.h"
+#include "tilecore_build_paths.h"
 
 namespace leveltest {
 
@@ -55,8 +58,37 @@ inline std::string tokenLevel(const std::vector<std::string>& tokens, const std:
                                 properties(condition, moves));
 }
 
+// What the stand-in's showVideo answers when it should send no callback of its own.
+inline constexpr int kNoVideoAnswer = -2147483647 - 1;
+
 class LevelPlayTest : public boardtest::BoardTest {
 protected:
+    // These tests send each video's answer themselves. Alone they run without the Java VM; once a
+    // test of this process has started it, the stand-in would answer inside showVideo, so it is
+    // told to answer nothing, whatever the test before left behind.
+    void SetUp() override {
+        BoardTest::SetUp();
+        if (jni::getJavaVM()) answerNoVideo();
+    }
+    // For a test that reads the host calls: the VM started, the stand-in's record clean.
+    static void useHost() {
+        ASSERT_NE(test::javaVmWith(buildpaths::kStandInsClassPath), nullptr);
+        answerNoVideo();
+    }
+    static void answerNoVideo() {
+        test::resetHost();
+        test::setHostVideoResult(kNoVideoAnswer);
+    }
+    void TearDown() override {
+        if (jni::getJavaVM()) test::resetHost();
+        BoardTest::TearDown();
+    }
+    // The display without its character, as when the "girl" skeleton is missing.
+    static void removeCharacter(GameKernel* k) {
+        ASSERT_NE(k->girl, nullptr);
+        k->girl->removeFromParent();
+        k->girl = nullptr;
+    }
     // A 5 x 5 level with the given targets and cell objects.
     GameKernel* level(const std::string& condition, const std::vector<boardtest::Cell>& cells = {}, int moves = 20,
                       int number = 1) {

@@ -1,5 +1,7 @@
 #include "levelplay/LifeLayer.h"
 
+#include <algorithm>
+
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "engine/label.h"
@@ -79,6 +81,23 @@ TEST_F(LifeLayerTest, AnAllowanceUsedUpShowsTheMessageUntilTheNextDay) {
     EXPECT_EQ(tomorrow->getVideosLeft(), levelplay::kDailyLifeVideos);
     tapButton(tomorrow.get(), "Button_2");
     EXPECT_THAT(calls(), Contains("showVideo(11)"));
+}
+
+TEST_F(LifeLayerTest, TheDaysThreeVideosAreGrantedAndTheFourthIsRefused) {
+    test::setHostAnswer("hasVideo", true);
+    test::setHostVideoResult(1);
+    settings::set(settings::kLife, 1);
+    for (int video = 1; video <= 4; ++video) {
+        SCOPED_TRACE(video);
+        eng::RefPtr<LifeLayer> popup(lives());
+        calls();
+        tapButton(popup.get(), "Button_2");
+        const bool granted = video <= levelplay::kDailyLifeVideos;
+        EXPECT_EQ(has(calls(), "showVideo(11)"), granted);
+        EXPECT_EQ(settings::get(settings::kLife), 1 + std::min(video, levelplay::kDailyLifeVideos));
+        stepSeconds(3.0);
+        if (popup->getParent()) popup->removeFromParent();
+    }
 }
 
 TEST_F(LifeLayerTest, ACancelledVideoAndAnotherPlacementGiveNothing) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/DataManager.h"
+#include "app/GameScene.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SettingsKeys.h"
@@ -113,6 +114,37 @@ TEST_F(OutOfMovesTest, GivingUpWithAStreakFirstTurnsThePageThenEndsTheStreak) {
         EXPECT_EQ(PropSystem::getInstance()->coin, 1000) << "no moves bought after giving up";
         EXPECT_EQ(k->moves, 0);
     }
+}
+
+TEST_F(OutOfMovesTest, WithoutTheCharacterTheOfferAndItsMovesStillCome) {
+    GameKernel* k = level("13:5", {}, 1);
+    ASSERT_NE(k, nullptr);
+    stepSeconds(leveltest::kIntroSeconds);
+    removeCharacter(k);
+    PropSystem::getInstance()->coin = 1000;
+    k->moves = 0;
+    k->setMove(0);
+    EXPECT_TRUE(k->checkGame());
+    stepSeconds(1.2);
+    ASSERT_NE(panel(k), nullptr);
+    press(k, "Button_3");
+    stepSeconds(kGrantSeconds + 0.3);
+    EXPECT_EQ(k->moves, 5);
+    EXPECT_TRUE(k->canTouch);
+}
+
+TEST_F(OutOfMovesTest, GivingUpInTheArenaKeepsTheStreak) {
+    settings::set(settings::kLianshengLevel, 2);
+    settings::set(settings::kLianshengNowLevel, 2);
+    GameScene::g_sceneType = 1;
+    GameKernel* k = outOfMoves(1000);
+    ASSERT_NE(k, nullptr);
+    press(k, "Button_1");
+    stepSeconds(0.5);
+    EXPECT_EQ(panel(k), nullptr) << "no streak page: the first tap gives up";
+    EXPECT_EQ(settings::get(settings::kLianshengLevel), 2);
+    EXPECT_EQ(settings::get(settings::kLianshengNowLevel), 2);
+    GameScene::g_sceneType = 0;
 }
 
 TEST_F(OutOfMovesTest, ALaterOfferCostsFourHundredHasNoVideoAndBringsAColourBomb) {

@@ -96,6 +96,12 @@ protected:
 };
 
 TEST_F(PlayLayerTest, TheTitleAndTheMedalFollowTheModeAndTheStreak) {
+    SpinAnimation::getInstance()->addSkeletonData("freebooster", "ani/freebooster/skeleton.atlas",
+                                                  "ani/freebooster/skeleton.json");
+    const char* arenaSkin[] = {"hard/play/diban.png", "hard/play/dachao.png", "hard/play/kuang11.png",
+                               "hard/play/dikuang.png"};
+    const char* championSkin[] = {"main/kuang/bg4.png", "main/kuang/tankuang2.png", "champion/play.png",
+                                  "champion/anniu.png"};
     struct Case {
         const char* name;
         int sceneType;
@@ -131,6 +137,13 @@ TEST_F(PlayLayerTest, TheTitleAndTheMedalFollowTheModeAndTheStreak) {
         } else {
             EXPECT_EQ(medal, nullptr);
         }
+        const std::string skin = eng::dumpTree(popup->getPanel());
+        for (const char* picture : arenaSkin) EXPECT_EQ(skin.find(picture) != std::string::npos, c.sceneType == 1) << picture;
+        for (const char* picture : championSkin)
+            EXPECT_EQ(skin.find(picture) != std::string::npos, c.champion && c.sceneType == 0) << picture;
+        eng::Node* art = levelpopup::find<eng::Node>(popup, "Button_1_0");
+        ASSERT_NE(art, nullptr);
+        EXPECT_NE(eng::dumpTree(art).find("freebooster"), std::string::npos) << "the free boosters' art";
     }
 }
 
@@ -189,22 +202,30 @@ TEST_F(PlayLayerTest, ALevelFileThatCannotBeReadShowsNoTargets) {
 TEST_F(PlayLayerTest, PlayStartsTheLevelOrOpensTheLivesPopupWhenNoLifeIsLeft) {
     struct Case {
         const char* name;
+        const char* button;  // play, or the free-boosters video the stand-in answers at once
         bool counted;
         int lives;
         bool starts;
     } cases[] = {
-        {"a life left", true, 2, true},
-        {"no life, lives counted", true, 0, false},
-        {"no life, unlimited period", false, 0, true},
+        {"a life left", "Button_1", true, 2, true},
+        {"no life, lives counted", "Button_1", true, 0, false},
+        {"no life, unlimited period", "Button_1", false, 0, true},
+        {"the video, a life left", "Button_3", true, 2, true},
+        {"the video, no life", "Button_3", true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings::set(settings::kLife, c.lives);
         PlayLayer* popup = openFromHub();
         ASSERT_NE(popup, nullptr);
+        test::setHostAnswer("hasVideo", true);
+        test::setHostVideoResult(1);
         LifeSystem::getInstance()->isTimeOne = c.counted;
         LevelScene::g_bringBoots[0] = true;
-        tapNode(levelpopup::findButton(popup, "Button_1"));
+        test::drainHostCalls();
+        tapNode(levelpopup::findButton(popup, c.button));
+        const bool video = std::string(c.button) == "Button_3";
+        EXPECT_EQ(callsStartingWith(test::drainHostCalls(), "showVideo").size(), video && c.starts ? 1u : 0u);
         stepSeconds(2.0);
         if (c.starts) {
             EXPECT_NE(screen<GameScene>(), nullptr);
@@ -236,6 +257,21 @@ TEST_F(PlayLayerTest, CloseRemovesThePopupAndClearsRewarding) {
         EXPECT_FALSE(LevelScene::rewarding);
         EXPECT_EQ(home->getChildByTag(hub::kLivesTag) != nullptr, c.livesPopup);
     }
+}
+
+TEST_F(PlayLayerTest, OnTheArenaScreenCloseWithoutALifeOpensTheLivesPopupThere) {
+    settings::set(settings::kLife, 0);
+    runScene(Carnival::createScene());
+    Carnival* arena = Carnival::myCarnival;
+    ASSERT_NE(arena, nullptr);
+    GameScene::g_sceneType = 1;
+    PlayLayer* popup = PlayLayer::create();
+    ASSERT_NE(popup, nullptr);
+    arena->addChild(popup, 500, hub::kLevelStartTag);
+    tapNode(levelpopup::findButton(popup, "Button_2"));
+    stepSeconds(2.0);
+    EXPECT_EQ(arena->getChildByTag(hub::kLevelStartTag), nullptr);
+    EXPECT_NE(dynamic_cast<LifeLayer*>(arena->getChildByTag(hub::kLivesTag)), nullptr);
 }
 
 TEST_F(PlayLayerTest, OpeningClearsTheChosenBoostersAndReports) {
@@ -347,7 +383,9 @@ TEST_F(PlayLayerTest, AReleaseActsOnlyOnTheSlotThatClaimedTheTouch) {
     PlayLayer* popup = openFromHub();
     ASSERT_NE(popup, nullptr);
     eng::Node* panel = popup->getPanel();
-    const eng::Vec2 locked = panel->convertToWorldSpace(panel->getChildByName("diban_1")->getPosition());
+    // The locked slot is pressed on its own area below its button, which the panel's listener reads.
+    const eng::Rect lockedBox = panel->getChildByName("diban_1")->getBoundingBox();
+    const eng::Vec2 locked = panel->convertToWorldSpace({lockedBox.midX(), lockedBox.minY() + 5});
     const eng::Vec2 empty = panel->convertToWorldSpace(panel->getChildByName("diban_2")->getPosition());
     touchBegin(empty.x, empty.y);
     touchEnd(locked.x, locked.y);

@@ -16,7 +16,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-constexpr int kNoVideoAnswer = -2147483647 - 1;  // the stand-in's showVideo then answers nothing
+using leveltest::kNoVideoAnswer;
 constexpr double kClosingSeconds = 0.5;         // the longest closing frames, with room
 constexpr double kFreeCoinsSeconds = 2.6;       // the coin show up to its removal, with room
 constexpr double kVeilSeconds = 3.1;            // the video's loading veil keeps touches off this long

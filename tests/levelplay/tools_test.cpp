@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "app/DataManager.h"
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
+#include "hub/LevelScene.h"
 #include "jni/stand_ins.h"
 #include "levelplay/PropLayer.h"
 #include "levelplay_test.h"
@@ -125,6 +127,7 @@ TEST_F(ToolsTest, EachToolOnEachKindOfCell) {
         ASSERT_NE(k, nullptr);
         tapNode(k->toolButtons[c.tool]);
         tapCell(k, c.col, c.row);
+        EXPECT_EQ(k->beltStepDue, c.tool == 0) << "belts move after a spoon";
         EXPECT_EQ(k->toolCounts[c.tool], 1);
         EXPECT_EQ(wallet(c.tool), 1);
         const PropSystem* w = PropSystem::getInstance();
@@ -160,6 +163,23 @@ TEST_F(ToolsTest, WithoutTheSpoonSkeletonTheSpoonStillClearsAndInputComesBack) {
     EXPECT_TRUE(k->canTouch);
 }
 
+TEST_F(ToolsTest, TheWindmillReshufflesWithoutTheBanner) {
+    GameKernel* k = play(kBoard);
+    ASSERT_NE(k, nullptr);
+    tapNode(k->toolButtons[2]);
+    tapCell(k, 2, 2);
+    bool bannerShown = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        stepFrames(1);
+        for (eng::Node* child : k->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->isVisible() && s->getPicturePath() == "wenzi/No-More-Matches.png")
+                bannerShown = true;
+    }
+    EXPECT_FALSE(bannerShown);
+    EXPECT_EQ(boardtest::soundsPlayed("music/exchange.mp3"), 1) << "the board was reshuffled";
+    stepSeconds(6);
+}
+
 TEST_F(ToolsTest, TheLastSpoonLeavesThePlusBadge) {
     GameKernel* k = play(kBoard, {1, 0, 0});
     ASSERT_NE(k, nullptr);
@@ -168,6 +188,50 @@ TEST_F(ToolsTest, TheLastSpoonLeavesThePlusBadge) {
     EXPECT_EQ(k->toolCounts[0], 0);
     EXPECT_EQ(k->toolCountBgs[0]->getPicturePath(), "game/tool_add.png");
     EXPECT_EQ(k->toolCountLabels[0]->getString(), "");
+}
+
+TEST_F(ToolsTest, TheDailyCountOfToolsUsedCountsBoostersAndToolsFromLevel26UpToFive) {
+    struct Case {
+        int maxLevel, before;
+        int afterBooster, afterTool;
+    };
+    for (Case c : {Case{26, 0, 1, 2}, Case{25, 0, 0, 0}, Case{26, 4, 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.maxLevel << ", " << c.before);
+        DataManager* data = DataManager::getInstance();
+        data->setMaxLv(0, c.maxLevel);
+        data->setUseTool(c.before);
+        PropSystem::getInstance()->outTool2 = 1;
+        LevelScene::g_bringBoots[1] = true;
+        GameKernel* k = play(kBoard);
+        LevelScene::g_bringBoots[1] = false;
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(data->getUseTool(), c.afterBooster);
+        stepSeconds(3.0);  // the line bomb's picks
+        tapNode(k->toolButtons[1]);
+        tapCell(k, 2, 2);
+        EXPECT_EQ(data->getUseTool(), c.afterTool);
+        stepSeconds(6);
+    }
+}
+
+TEST_F(ToolsTest, TheCounterStepsTowardTheWalletOnlyWithMovesLeftAndSelectsOutsideTheBonus) {
+    struct Case {
+        int moves;
+        bool bonus;
+        int counted, selected;
+    };
+    for (Case c : {Case{5, false, 1, 0}, Case{0, false, 0, -1}, Case{5, true, 1, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.moves << (c.bonus ? " in the bonus" : ""));
+        GameKernel* k = play(kBoard, {0, 2, 2});
+        ASSERT_NE(k, nullptr);
+        k->moves = c.moves;
+        k->bonusTime = c.bonus;
+        PropSystem::getInstance()->tool1 = 1;  // bought
+        stepFrames(1);
+        EXPECT_EQ(k->toolCounts[0], c.counted);
+        EXPECT_EQ(k->selectedTool, c.selected);
+        k->bonusTime = false;
+    }
 }
 
 TEST_F(ToolsTest, TheToolHintPointsOnlyAtFourMoves) {

@@ -240,6 +240,31 @@ TEST_F(TutorialsTest, TheToolUnlockGivesThreeOfTheToolOnce) {
     }
 }
 
+TEST_F(TutorialsTest, TheToolIntroducedAtLevel13Or25GivesTheEarlierToolsBackWhenItIsUsed) {
+    for (int tool : {1, 2}) {
+        const int number = tool == 1 ? 13 : 25;
+        SCOPED_TRACE(number);
+        PropSystem* wallet = PropSystem::getInstance();
+        wallet->tool1 = 2;
+        wallet->tool2 = tool == 1 ? -1 : 2;
+        wallet->tool3 = -1;
+        for (int i = 0; i < 3; ++i) settings::set(settings::kGradeTool[i], i < tool);
+        eng::SettingsStore::instance().setBool(settings::gradeKeyForLevel(number), false);
+        GameKernel* k = tutorialLevel(number, kMarks);
+        ASSERT_NE(k, nullptr);
+        stepSeconds(leveltest::kIntroSeconds + kUnlockSeconds + kTypedSeconds);
+        for (int i = 0; i < tool; ++i) EXPECT_FALSE(k->toolButtons[i]->isTouchEnabled()) << "tool " << i << " waits";
+        tapNode(k->toolButtons[tool]);
+        ASSERT_EQ(k->selectedTool, tool);
+        stepSeconds(kTypedSeconds);
+        const eng::Vec2 target = screenOf(k, 2, 2);
+        tap(target.x, target.y);
+        ASSERT_EQ(k->toolCounts[tool], 2) << "the tool was used on the target cell";
+        for (int i = 0; i < tool; ++i) EXPECT_TRUE(k->toolButtons[i]->isTouchEnabled()) << "tool " << i << " is back";
+        stepSeconds(6);
+    }
+}
+
 // The responses inside the overlays, each on the design width and on a narrower screen. Each
 // overlay is built straight on a level past the tutorials, so its timing is counted from its
 // build.

@@ -91,13 +91,28 @@ TEST_F(VideoOfferTest, OffersByLevel) {
         const char* at20;
         const char* at10;
     };
-    for (Case c : {Case{30, "petgift", "daoju_ad"}, Case{15, "", "daoju_ad"}, Case{12, "", ""}}) {
+    for (Case c : {Case{30, "petgift", "daoju_ad"}, Case{26, "petgift", "daoju_ad"}, Case{25, "", "daoju_ad"},
+                   Case{13, "", "daoju_ad"}, Case{12, "", ""}}) {
         GameKernel* k = playing(c.level);
         ASSERT_NE(k, nullptr);
         reach(k, 20);
         EXPECT_EQ(offerLook(k), c.at20) << c.level;
         reach(k, 10);
         EXPECT_EQ(offerLook(k), c.at10) << c.level << ": one button at most";
+    }
+}
+
+TEST_F(VideoOfferTest, NoTwentyMovesOfferFollowsATenMovesOneAndNoThirdOfferComes) {
+    struct Case {
+        std::vector<int> counts;  // what the moves display shows, in turn
+        const char* look;
+    };
+    for (const Case& c : {Case{{10, 20}, "daoju_ad"}, Case{{20, 10, 11, 10}, "daoju_ad"}}) {
+        SCOPED_TRACE(c.counts.size());
+        GameKernel* k = playing(30);
+        ASSERT_NE(k, nullptr);
+        for (int n : c.counts) reach(k, n);
+        EXPECT_EQ(offerLook(k), c.look) << "one button, of the last offer made";
     }
 }
 

@@ -1,14 +1,21 @@
 #include "levelplay/WinLayer.h"
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
 #include "app/PropSystem.h"
 #include "app/SettingsKeys.h"
+#include "engine/armature.h"
+#include "engine/audio_engine.h"
+#include "engine/node.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPlayConstants.h"
+#include "levelplay/LevelPopups.h"
 #include "jni/stand_ins.h"
 #include "popup_test.h"
 
@@ -92,6 +99,59 @@ TEST_F(WinLayerTest, AWinIsRecordedOnceAtCreationInEachMode) {
         popup->removeFromParent();
         stepSeconds(2.0);
         EXPECT_EQ(data->getMaxLv(track), c.maxAfter) << "nothing more is recorded later";
+    }
+}
+
+TEST_F(WinLayerTest, TheBonusDrawsFollowTheirWeights) {
+    constexpr int kDraws = 60000;
+    std::map<int, int> coins, tools;
+    std::srand(7);
+    for (int i = 0; i < kDraws; ++i) {
+        ++coins[levelpopup::drawBonusCoins()];
+        ++tools[levelpopup::drawBonusTool()];
+    }
+    const std::map<int, int> coinWeights{{10, 1}, {15, 9}, {20, 7}, {30, 5}, {50, 3}};  // of 25
+    const std::map<int, int> toolWeights{{1, 7}, {2, 5}, {3, 3}};                        // of 15
+    EXPECT_EQ(coins.size(), coinWeights.size());
+    EXPECT_EQ(tools.size(), toolWeights.size());
+    for (auto [amount, weight] : coinWeights)
+        EXPECT_NEAR(coins[amount] / double(kDraws), weight / 25.0, 0.01) << amount << " coins";
+    for (auto [tool, weight] : toolWeights) EXPECT_NEAR(tools[tool] / double(kDraws), weight / 15.0, 0.01) << "tool " << tool;
+}
+
+TEST_F(WinLayerTest, ThePanelShowsTheLevelItsStarsWithTheirSoundAndTheBonusBadge) {
+    const std::vector<std::string> badges{"win/1.png", "win/10.png", "win/15.png", "win/20.png", "win/30.png", "win/50.png"};
+    struct Case {
+        int stars, bonus;
+    };
+    for (Case c : {Case{1, levelplay::kBonusStar}, Case{2, levelplay::kBonusCoins}, Case{3, levelplay::kBonusTool}}) {
+        SCOPED_TRACE(c.stars);
+        DataManager::getInstance()->setMaxLv(0, 30);
+        eng::AudioEngine::clearCalls();
+        WinLayer* popup = win(c.stars);
+        auto* title = levelpopup::find<eng::ui::Text>(popup, "Text_2_0");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), "Level  30");
+        std::vector<std::string> movements;
+        popup->visitInDrawOrder([&](eng::Node* n) {
+            if (auto* a = dynamic_cast<eng::Armature*>(n)) movements.push_back(a->getCurrentMovementName());
+        });
+        EXPECT_THAT(movements, Contains(std::to_string(c.stars) + "xingxign"));
+        const std::string sound = "music/popup_star" + std::to_string(c.stars) + ".mp3";
+        int played = 0;
+        for (const auto& call : eng::AudioEngine::calls(eng::AudioEngine::Op::Play)) played += call.path == sound;
+        EXPECT_EQ(played, 1) << sound;
+        popup->removeFromParent();
+
+        WinLayer* bonus = c.bonus == levelplay::kBonusStar ? win(1) : winWithBonus(c.bonus, c.stars);
+        ASSERT_NE(bonus, nullptr);
+        const std::string badge = c.bonus == levelplay::kBonusCoins ? "win/" + std::to_string(bonus->getCoinAmount()) + ".png"
+                                  : c.bonus == levelplay::kBonusTool ? "win/1.png"
+                                                                      : "";
+        const std::string tree = eng::dumpTree(bonus);
+        for (const std::string& picture : badges)
+            EXPECT_EQ(tree.find("\"" + picture + "\"") != std::string::npos, picture == badge) << picture;
+        bonus->removeFromParent();
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(DailyLayerTest, AClaimWaitsEightHoursOnTheWallClockAndTheRunNeverResets) 
         {"one second short", 2, kGap - 1, false, "00:00:01", 2},
         {"just due", 2, kGap, true, "", 2},
         {"ten days later", 2, 10 * 86400, true, "", 2},
-        {"clock set back a day", 2, -86400, false, "08:00:00", 2},
+        {"clock set back a day", 2, -86400, false, "32:00:00", 2},
         {"after day seven", 7, kGap, true, "", 0},
         {"a run index out of range", 12, kGap, true, "", 0},
     };
@@ -104,7 +104,7 @@ TEST_F(DailyLayerTest, AClaimWaitsEightHoursOnTheWallClockAndTheRunNeverResets) 
         EXPECT_EQ(popup->isReady(), c.ready);
         EXPECT_EQ(popup->getLadderIndex(), c.offered);
         if (!c.ready) {
-            // The countdown is already running, so the wait above took 3 s off it.
+            EXPECT_EQ(countdown(popup), c.shown);
             tapButton(popup, "Button_get");
             EXPECT_FALSE(popup->isClaimed());
             EXPECT_NE(eng::dumpTree(popup).find("Time is not yet available......"), std::string::npos);
@@ -273,6 +273,17 @@ TEST_F(DailyLayerTest, ClosingWithoutAClaimClearsRewardingAtItsLastFrame) {
     EXPECT_FALSE(isUp(popup));
     EXPECT_FALSE(LevelScene::rewarding);
     EXPECT_FALSE(LevelScene::isHasRew);
+}
+
+TEST_F(DailyLayerTest, ClosingAfterAClaimLeavesRewardingUpUntilTheHubHasShownTheReward) {
+    claimed(1, kGap);
+    DailyLayer* popup = openedDaily();
+    tapButton(popup, "Button_get");
+    for (int frame = 0; frame < 60 && isUp(popup); ++frame) stepFrames(1);
+    EXPECT_FALSE(isUp(popup));
+    EXPECT_TRUE(LevelScene::rewarding) << "the reward still flies";
+    waitOutRewardDisplay();
+    EXPECT_FALSE(LevelScene::rewarding);
 }
 
 TEST_F(DailyLayerTest, TheLadderShowsClaimedDaysTicksAndTheOfferedDay) {

@@ -90,6 +90,7 @@ TEST_F(HatLayerTest, CoinCostumesAreBoughtWithEnoughCoinsAndNotWorn) {
         HatLayer* wardrobe = openWardrobe();
         ASSERT_NE(wardrobe, nullptr);
         PropSystem::getInstance()->coin = c.coins;
+        const int savedMoney = DataManager::getInstance()->getMoney();
         tapButton(wardrobe, "Button_" + std::to_string(c.id / 10 + 1));
         calls();
         eng::Node* get = wardrobe->getItem(c.id)->getChildByName("Button_get");
@@ -97,7 +98,7 @@ TEST_F(HatLayerTest, CoinCostumesAreBoughtWithEnoughCoinsAndNotWorn) {
         tapNode(get);
         EXPECT_EQ(DataManager::getInstance()->getHat(c.id), c.bought ? 1 : 0);
         EXPECT_EQ(PropSystem::getInstance()->coin, c.coinsAfter) << "paid once";
-        EXPECT_EQ(DataManager::getInstance()->getMoney(), c.bought ? c.coinsAfter : DataManager::getInstance()->getMoney());
+        EXPECT_EQ(DataManager::getInstance()->getMoney(), c.bought ? c.coinsAfter : savedMoney) << "saved only when bought";
         const std::vector<std::string> made = calls();
         EXPECT_EQ(count(made, c.event), *c.event ? 1 : 0);
         EXPECT_EQ(picture(wardrobe->getItem(c.id), "tips"), c.bought ? "" : HatLayer::kLockPicture) << "bought, not worn";
@@ -130,9 +131,24 @@ TEST_F(HatLayerTest, AVideoUnlocksItsCostumeOnceAndThePetHousePaysACarrot) {
     EXPECT_EQ(DataManager::getInstance()->getHat(21), 0);
 }
 
+TEST_F(HatLayerTest, TheCostumeButtonWaitsWhileARewardRuns) {
+    openHubAt(30);
+    showPage(hub::kPetPage);
+    LevelScene::rewarding = true;
+    tapButton(petPage()->getRoom(), "Button_hat");
+    stepSeconds(1.0);
+    EXPECT_EQ(LevelScene::myLevelScene->getChildByTag(hub::kWardrobeTag), nullptr);
+    EXPECT_FALSE(LevelScene::propshow);
+    LevelScene::rewarding = false;
+    tapButton(petPage()->getRoom(), "Button_hat");
+    stepSeconds(1.0);
+    EXPECT_NE(dynamic_cast<HatLayer*>(LevelScene::myLevelScene->getChildByTag(hub::kWardrobeTag)), nullptr);
+}
+
 TEST_F(HatLayerTest, WearingAHatAndAScarfDressesThePetAndTheHubsCharacter) {
     DataManager* data = DataManager::getInstance();
     data->setHat(12, 1);
+    data->setHat(13, 1);
     data->setHat(30, 1);
     HatLayer* wardrobe = openWardrobe();
     ASSERT_NE(wardrobe, nullptr);
@@ -141,7 +157,10 @@ TEST_F(HatLayerTest, WearingAHatAndAScarfDressesThePetAndTheHubsCharacter) {
     EXPECT_EQ(attachment("hat"), "10");
     EXPECT_EQ(data->getUseHat(), 0);
     EXPECT_EQ(picture(wardrobe->getItem(10), "tips"), HatLayer::kLockPicture);
+    tapNode(wardrobe->getItem(13));
+    EXPECT_EQ(picture(wardrobe->getItem(13), "tips"), HatLayer::kTickPicture);
     tapNode(wardrobe->getItem(12));
+    EXPECT_EQ(picture(wardrobe->getItem(13), "tips"), "") << "the tick leaves the item that showed it";
     EXPECT_EQ(data->getUseHat(), 12);
     EXPECT_EQ(attachment("hat"), "12");
     EXPECT_EQ(hubAttachment("hat"), "12");

@@ -52,7 +52,8 @@ TEST_F(PetGuideTest, EachTapShowsTheNextStepAndTheThirdEndsTheTour) {
             EXPECT_NEAR(guide->getStencil()->getPositionX(), spots[step].x, 1e-3);
             EXPECT_NEAR(guide->getStencil()->getPositionY(), spots[step].y, 1e-3);
             const int coins = PropSystem::getInstance()->coin;
-            tapNode(page->getRoom()->getChildByName("Button_luobo"));
+            // Under the tour the costume button (the last step's spot) and the carrot button do nothing.
+            tapNode(page->getRoom()->getChildByName(step % 2 == 0 ? "Button_hat" : "Button_luobo"));
             stepFrames(1);
             EXPECT_EQ(PropSystem::getInstance()->coin, coins);
             EXPECT_EQ(LevelScene::myLevelScene->getChildByTag(hub::kWardrobeTag), nullptr) << "a tap only advances the tour";

@@ -33,8 +33,9 @@ TEST_F(TupLayerTest, TheVisitPaysTheRewardOnceSavedBeforeTheHubShowsIt) {
     stepSeconds(0.1);
     EXPECT_FALSE(popup->isClaimed()) << "the reward waits 0.2 s";
     EXPECT_TRUE(blockerUp());
-    stepSeconds(0.15);
+    for (int frame = 0; frame < 30 && !popup->isClaimed(); ++frame) stepFrames(1);
     EXPECT_TRUE(popup->isClaimed());
+    EXPECT_FALSE(blockerUp()) << "the claim takes the visit's blocker off; the hub's display raises its own next";
     popup->buySuccess(0);
     EXPECT_FALSE(mapButton("Button_rate")->isVisible()) << "the reward hides the hub's like button";
     EXPECT_TRUE(settings::get(settings::kHasThumbsUp));
