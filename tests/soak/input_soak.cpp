@@ -46,6 +46,7 @@ constexpr int kHostHoldsTheAnswer = std::numeric_limits<int>::min();  // the sta
 constexpr double kBootSeconds = 30.0;          // the loading scene reaches the title well within this
 constexpr double kSweepStepSeconds = 1.2;      // what a tap opens shows within this
 constexpr double kSweepDragSeconds = 0.3;
+constexpr int kMaxSweepPages = 6;  // more than the hub has
 constexpr std::size_t kMaxSweepActions = 64;
 constexpr double kUnaskedAnswerSeconds = 2.5;  // a paying answer grants within this
 constexpr std::size_t kTailEntries = 30;
@@ -221,6 +222,7 @@ public:
         }
         const std::size_t total = options_.replay ? options_.replay->size() : static_cast<std::size_t>(options_.steps);
         for (std::size_t i = 0; i < total && report_.findings.empty(); ++i) {
+            if (options_.beforeStep) options_.beforeStep(i);
             const Step step = options_.replay ? (*options_.replay)[i] : drawStep();
             report_.steps.push_back(step);
             execute(step);
@@ -231,6 +233,7 @@ public:
             Step rest;
             rest.kind = StepKind::Wait;
             rest.seconds = kLivenessSeconds + 1;
+            report_.steps.push_back(rest);
             execute(rest);
             check(rest);
         }
@@ -350,8 +353,9 @@ private:
         return out;
     }
 
-    // What a player's action shows: the screen, the widgets that take touches, the pages shown,
-    // the board's moves and score. Animation alone does not change it.
+    // What a player's action shows: the screen, the widgets that take touches, the board's moves
+    // and score. Animation alone does not change it, and neither does a page turn: a hub whose
+    // pages turn but whose buttons all do nothing is stuck.
     std::string signature() {
         eng::Scene* scene = eng::Director::instance().getRunningScene();
         if (!scene) return "";
@@ -359,7 +363,6 @@ private:
         for (eng::Node* child : scene->getChildren()) s += std::string("|") + child->kindName() + ":" + child->getName();
         for (eng::Widget* w : liveWidgets()) {
             s += std::string(";") + w->kindName() + ":" + w->getName();
-            if (auto* pages = dynamic_cast<eng::ui::PageView*>(w)) s += "@" + std::to_string(pages->getCurrentPageIndex());
         }
         if (board_.present()) s += "#" + std::to_string(board_.movesLeft()) + "/" + std::to_string(board_.score());
         return s;
@@ -523,7 +526,10 @@ private:
             case StepKind::Video: {
                 const auto held = std::find(heldVideos_.begin(), heldVideos_.end(), s.extra);
                 unasked_ = held == heldVideos_.end();
-                if (!unasked_) heldVideos_.erase(held);
+                if (!unasked_) {
+                    heldVideos_.erase(held);
+                    answeredVideos_.push_back(s.extra);
+                }
                 test::fireSdkCallback("video", s.value, s.extra, false);
                 break;
             }
@@ -574,6 +580,7 @@ private:
                 if (std::find(seenPlacements_.begin(), seenPlacements_.end(), placement) == seenPlacements_.end())
                     seenPlacements_.push_back(placement);
                 if (videoMode_ == 2) heldVideos_.push_back(placement);
+                else answeredVideos_.push_back(placement);
             }
         }
         for (const std::string& l : e.lines) remember(l);
@@ -661,9 +668,12 @@ private:
             bool paid = coinChange > 0 || lifeChange > 0 || events.hasCallStarting("dataPointVideo(video_watch");
             for (const std::string& c : events.calls) paid = paid || grantEventSign(c) > 0;
             for (int i = 0; i < 6; ++i) paid = paid || now.tools[i] > before.tools[i];
-            if (paid)
-                addFinding("video answer", "an answer for placement " + std::to_string(step.extra) +
-                                               " that no open request asked for paid");
+            if (paid) {
+                const auto answered = std::find(answeredVideos_.begin(), answeredVideos_.end(), step.extra);
+                addFinding("video answer", "an answer for placement " + std::to_string(step.extra) + " paid, though " +
+                                               (answered != answeredVideos_.end() ? "that request had its answer already"
+                                                                                  : "no request for it was open"));
+            }
         }
     }
 
@@ -698,10 +708,16 @@ private:
         sweep();
     }
 
-    // Tries each thing the player can do, one at a time, until the screen changes.
-    void sweep() {
-        report_.sweeps += 1;
-        const std::string base = lastSignature_;
+    // The page shown by each page view that takes touches.
+    static std::string pagesShown() {
+        std::string s;
+        for (eng::Widget* w : liveWidgets())
+            if (auto* pages = dynamic_cast<eng::ui::PageView*>(w)) s += std::to_string(pages->getCurrentPageIndex()) + ",";
+        return s;
+    }
+
+    // What the player can try on this page: each widget a finger reaches, the back key, a swap.
+    std::vector<Step> actionsHere() {
         std::vector<Step> actions;
         for (const Target& t : targets()) {
             Step tap;
@@ -713,42 +729,66 @@ private:
         Step back;
         back.kind = StepKind::Back;
         actions.push_back(back);
-        Step drag;
-        drag.kind = StepKind::Drag;
-        drag.seconds = kSweepDragSeconds;
         if (board_.present()) {
             if (const std::vector<movefinder::CellSwap> swaps = board_.findSwaps(); !swaps.empty()) {
+                Step drag;
+                drag.kind = StepKind::Drag;
+                drag.seconds = kSweepDragSeconds;
                 drag.at = rounded(board_.cellPoint(swaps[0].col, swaps[0].row));
                 drag.to = rounded(board_.cellPoint(swaps[0].toCol, swaps[0].toRow));
                 actions.push_back(drag);
             }
         }
+        if (actions.size() > kMaxSweepActions) actions.resize(kMaxSweepActions);
+        return actions;
+    }
+
+    Step pageSwipe(float dir) const {
         const eng::Size visible = eng::Director::instance().getVisibleSize();
         const eng::Vec2 centre = rounded({visible.width / 2, visible.height / 2});
-        for (float dir : {1.0f, -1.0f}) {
-            drag.at = {centre.x + dir * kSwipeHalfLength, centre.y};
-            drag.to = {centre.x - dir * kSwipeHalfLength, centre.y};
-            actions.push_back(drag);
+        Step drag;
+        drag.kind = StepKind::Drag;
+        drag.seconds = kSweepDragSeconds;
+        drag.at = {centre.x + dir * kSwipeHalfLength, centre.y};
+        drag.to = {centre.x - dir * kSwipeHalfLength, centre.y};
+        return drag;
+    }
+
+    // Does one action of the liveness check; true when the screen changed (a finding ends it too).
+    bool tryAction(Step action, const std::string& base, std::string& tried) {
+        action.after = kSweepStepSeconds;
+        execute(action);
+        const StepEvents events = collectEvents();
+        checkWallet(action, events);
+        checkSaveFile();
+        if (!report_.findings.empty()) {
+            report_.findings.back().detail += " (on the liveness check's " + formatStep(action) + ")";
+            return true;
         }
-        if (actions.size() > kMaxSweepActions) actions.resize(kMaxSweepActions);
+        const std::string now = signature();
+        if (options_.trace)
+            std::printf("  liveness check: %s%s\n", formatStep(action).c_str(), now != base ? ", the screen changed" : "");
+        tried += (tried.empty() ? "" : "; ") + formatStep(action);
+        if (now == base) return false;
+        lastSignature_ = now;
+        lastChange_ = gameSeconds_;
+        return true;
+    }
+
+    // Tries each thing the player can do, one at a time, until the screen changes: everything on
+    // this page, then on each page a swipe turns to.
+    void sweep() {
+        report_.sweeps += 1;
+        const std::string base = lastSignature_;
         std::string tried;
-        for (Step& action : actions) {
-            action.after = kSweepStepSeconds;
-            execute(action);
-            const StepEvents events = collectEvents();
-            checkWallet(action, events);
-            checkSaveFile();
-            if (!report_.findings.empty()) {
-                report_.findings.back().detail += " (on the liveness check's " + formatStep(action) + ")";
-                return;
+        for (float dir : {1.0f, -1.0f}) {
+            for (int page = 0; page < kMaxSweepPages; ++page) {
+                for (const Step& action : actionsHere())
+                    if (tryAction(action, base, tried)) return;
+                const std::string shown = pagesShown();
+                if (tryAction(pageSwipe(dir), base, tried)) return;
+                if (pagesShown() == shown) break;  // no page further this way
             }
-            const std::string now = signature();
-            if (now != base) {
-                lastSignature_ = now;
-                lastChange_ = gameSeconds_;
-                return;
-            }
-            tried += (tried.empty() ? "" : "; ") + formatStep(action);
         }
         lastChange_ = gameSeconds_;
         addFinding("soft lock", "nothing the player can do changed the screen for " +
@@ -769,7 +809,8 @@ private:
             if (eng::Scene* scene = eng::Director::instance().getRunningScene()) report_.dump = eng::dumpTree(scene);
             for (const std::string& entry : tail_) report_.logTail += "  " + entry + "\n";
         }
-        report_.findings.push_back({what, detail, report_.steps.size()});
+        eng::Scene* scene = eng::Director::instance().getRunningScene();
+        report_.findings.push_back({what, detail, report_.steps.size(), scene ? screenKind(scene) : ""});
     }
 
     RunReport finish() {
@@ -795,6 +836,7 @@ private:
     std::vector<int> heldVideos_;
     std::deque<std::pair<double, int>> recentGrants_;  // game time and sign of the grant and purchase events
     std::vector<int> seenPlacements_;
+    std::vector<int> answeredVideos_;  // placements whose request has had an answer
     std::deque<std::string> tail_;
 };
 
@@ -883,7 +925,8 @@ std::string RunReport::text(bool withDump) const {
                       "x" + whole(frame.height) + ", " + std::to_string(steps.size()) + " steps, " +
                       hundredths(gameSeconds) + " s of game time\n";
     for (const Finding& f : findings)
-        out += "  " + f.what + " after step " + std::to_string(f.step) + ": " + f.detail + "\n";
+        out += "  " + f.what + " on " + (f.screen.empty() ? "no screen" : f.screen) + " after step " +
+               std::to_string(f.step) + ": " + f.detail + "\n";
     out += "  steps: " + formatSteps(steps) + "\n";
     if (withDump && !findings.empty()) out += "  log and host calls:\n" + logTail + "  scene:\n" + dump;
     return out;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ struct Finding {
     std::string what;       // "soft lock", "coins", "lives", "save file", "video answer"
     std::string detail;
     std::size_t step = 0;   // steps done when it was found
+    std::string screen;     // the running screen's kind then
 };
 
 struct RunReport {
@@ -100,6 +102,8 @@ struct RunOptions {
     bool trace = false;  // prints each step, the screen and what the game said
     // After the steps, waits until the liveness check has looked at the screen they left.
     bool settle = false;
+    // Called before step i is drawn or played: a test's way to break the game on purpose.
+    std::function<void(std::size_t)> beforeStep;
 };
 
 // One run on a fresh writable folder; the caller's fixture owns the engine, the VM and the

@@ -13,6 +13,7 @@
 
 #include "app/shell_test.h"
 #include "engine/log.h"
+#include "hub/LevelScene.h"
 #include "soak/input_soak.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(InputSoakTest, RandomPlayerInputLeavesNoScreenStuckAndNoWalletChangeUnlog
         ++runs;
         if (verbose) std::printf("%s", report.text(false).c_str());
         if (report.clean()) continue;
-        for (const soak::Finding& f : report.findings) byKind[f.what] += 1;
+        for (const soak::Finding& f : report.findings) byKind[f.what + " on " + f.screen] += 1;
         const bool full = failing++ < kReportsShownInFull;
         ADD_FAILURE() << report.text(full);
         if (shrinking) std::printf("shrunk to:\n%s", soak::shrink(report).text(true).c_str());
@@ -95,6 +96,26 @@ TEST_F(InputSoakTest, ARunsPrintedStepsReplayTheSameGame) {
     EXPECT_EQ(soak::formatSteps(again.steps), soak::formatSteps(first.steps));
     EXPECT_DOUBLE_EQ(again.gameSeconds, first.gameSeconds);
     EXPECT_EQ(again.findings.size(), first.findings.size());
+}
+
+// The liveness check itself: a hub whose busy guard nobody lowers is reported as a soft lock,
+// with the scene and the steps that led there.
+TEST_F(InputSoakTest, AHubWhoseBusyGuardStaysUpIsReportedAsASoftLock) {
+    soak::RunOptions options;
+    options.seed = 2;  // level 10, its hub's one-time steps passed, on a 720-point-wide frame
+    ASSERT_EQ(std::string(soak::saveFor(options.seed).name), "level 10");
+    options.replay = soak::parseSteps("tap 360 200 3 start; wait 2 0; wait 2 0");
+    options.settle = true;
+    options.beforeStep = [](std::size_t i) {
+        if (i == 1) LevelScene::rewarding = true;
+    };
+    const soak::RunReport report = soak::run(options);
+    ASSERT_EQ(report.findings.size(), 1u) << report.text(true);
+    EXPECT_EQ(report.findings[0].what, "soft lock");
+    EXPECT_EQ(report.findings[0].screen, "LevelScene");
+    EXPECT_NE(report.findings[0].detail.find("LevelScene::rewarding set"), std::string::npos);
+    EXPECT_NE(report.dump.find("LevelScene"), std::string::npos);
+    EXPECT_NE(report.text(false).find("steps: tap 360 200 3 start; wait 2 0; wait 2 0; wait 11 0"), std::string::npos);
 }
 
 }  // namespace
