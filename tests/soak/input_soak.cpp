@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -142,6 +143,7 @@ struct Wallet {
     int lives = 0;
     int spareLives = 0;
     int tools[6] = {};
+    int intimacy = 0;
     bool known = false;
 };
 
@@ -528,7 +530,7 @@ private:
                 unasked_ = held == heldVideos_.end();
                 if (!unasked_) {
                     heldVideos_.erase(held);
-                    answeredVideos_.push_back(s.extra);
+                    answeredVideos_[s.extra] = s.value;
                 }
                 test::fireSdkCallback("video", s.value, s.extra, false);
                 break;
@@ -580,7 +582,7 @@ private:
                 if (std::find(seenPlacements_.begin(), seenPlacements_.end(), placement) == seenPlacements_.end())
                     seenPlacements_.push_back(placement);
                 if (videoMode_ == 2) heldVideos_.push_back(placement);
-                else answeredVideos_.push_back(placement);
+                else answeredVideos_[placement] = videoMode_ == 0 ? 0 : 1;
             }
         }
         for (const std::string& l : e.lines) remember(l);
@@ -605,6 +607,7 @@ private:
         w.lives = settings::get(settings::kLife);
         w.spareLives = data->getMaxLife();
         for (int i = 0; i < 6; ++i) w.tools[i] = data->getTool(i);
+        w.intimacy = data->getMaxIntimacy();
         w.known = true;
         return w;
     }
@@ -637,6 +640,8 @@ private:
             }
             if (const int sign = grantEventSign(c); sign != 0) recentGrants_.push_back({gameSeconds_, sign});
         }
+        // The pet's level reward logs nothing; the intimacy that reached the level marks it.
+        if (now.intimacy > before.intimacy) recentGrants_.push_back({gameSeconds_, 1});
         while (!recentGrants_.empty() && gameSeconds_ - recentGrants_.front().first > kGrantWindowSeconds)
             recentGrants_.pop_front();
         const int coinChange = now.coins - before.coins;
@@ -669,10 +674,11 @@ private:
             for (const std::string& c : events.calls) paid = paid || grantEventSign(c) > 0;
             for (int i = 0; i < 6; ++i) paid = paid || now.tools[i] > before.tools[i];
             if (paid) {
-                const auto answered = std::find(answeredVideos_.begin(), answeredVideos_.end(), step.extra);
+                const auto answered = answeredVideos_.find(step.extra);
                 addFinding("video answer", "an answer for placement " + std::to_string(step.extra) + " paid, though " +
-                                               (answered != answeredVideos_.end() ? "that request had its answer already"
-                                                                                  : "no request for it was open"));
+                                               (answered == answeredVideos_.end() ? std::string("no request for it was open")
+                                                : answered->second == 1 ? "its request had been paid already"
+                                                                        : "its request had failed already"));
             }
         }
     }
@@ -836,7 +842,7 @@ private:
     std::vector<int> heldVideos_;
     std::deque<std::pair<double, int>> recentGrants_;  // game time and sign of the grant and purchase events
     std::vector<int> seenPlacements_;
-    std::vector<int> answeredVideos_;  // placements whose request has had an answer
+    std::map<int, int> answeredVideos_;  // placement: the result its request was answered with
     std::deque<std::string> tail_;
 };
 
