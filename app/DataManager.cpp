@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "app/MyUtils.h"
 #include "app/SettingsKeys.h"
@@ -27,7 +29,7 @@ constexpr std::size_t kLongestFixedSaveBytes = 700;
 constexpr std::size_t kLongestEscapedByte = 6;
 static_assert(kLongestFixedSaveBytes +
                       kLongestEscapedByte * (DataManager::kMaxLifeCaseLives + DataManager::kMaxHatListLength) <
-                  eng::JsonLimits::kDefaultMaxBytes / 2,
+                  DataManager::kMaxFileBytes / 2,
               "every save the game writes must load with room to spare");
 
 bool isDigitValue(int v) { return v >= 0 && v <= kMaxDigit; }
@@ -77,11 +79,29 @@ std::string writablePath(const char* suffix = "") {
 
 // The whole file parsed as one object, or nothing.
 std::optional<eng::JsonDocument> parseObjectFile(const std::string& path) {
-    std::optional<std::string> text = eng::FileUtils::getStringFromFile(path);
+    std::optional<std::string> text = eng::FileUtils::getStringFromFile(path, DataManager::kMaxFileBytes);
     if (!text) return std::nullopt;
-    eng::JsonDocument doc = eng::JsonDocument::parse(*text);
+    eng::JsonDocument doc =
+        eng::JsonDocument::parse(*text, eng::JsonLimits{DataManager::kMaxFileBytes, eng::JsonLimits::kDefaultMaxDepth});
     if (doc.hasError() || !doc.isObject()) return std::nullopt;
     return doc;
+}
+
+// A second name for the damaged file's bytes, so the save that replaces "data.dat" does not take
+// them; a copy where the folder cannot link.
+void keepCorrupt(const std::string& path) {
+    const std::string kept = path + DataManager::kCorruptSuffix;
+    std::error_code ec;
+    std::filesystem::remove(kept, ec);
+    std::filesystem::create_hard_link(path, kept, ec);
+    if (ec) std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        eng::log("DataManager: cannot keep the damaged %s as %s%s (%s)", DataManager::kFileName,
+                 DataManager::kFileName, DataManager::kCorruptSuffix, ec.message().c_str());
+    } else {
+        eng::log("DataManager: the damaged %s is kept as %s%s", DataManager::kFileName, DataManager::kFileName,
+                 DataManager::kCorruptSuffix);
+    }
 }
 
 }  // namespace
@@ -113,6 +133,7 @@ void DataManager::init() {
         } else {
             eng::log("DataManager: neither %s nor %s%s parses, starting from the initial values", kFileName,
                      kFileName, kBackupSuffix);
+            if (mainExists) keepCorrupt(mainPath);
             return;
         }
     }
@@ -143,6 +164,7 @@ void DataManager::init() {
     // A short list cannot be trusted position by position; a longer one keeps its extra digits.
     if (hatlist.size() < kHatListDefaultLength) hatlist = HAT_LIST_DEFAULT;
     boundLists();
+    capCounts();
 
     if (!settings::get(settings::kGetHatPlistData)) {
         settings::set(settings::kGetHatPlistData, true);
@@ -171,6 +193,7 @@ void DataManager::importOldSettings() {
     const std::string oldLives = settings::get(settings::kOldLifeType);
     for (std::size_t i = 0; i < oldLives.size(); i += kOldListStride) lifelist += oldLives[i];
     boundLists();
+    capCounts();
 
     hatlist = HAT_LIST_DEFAULT;
     convertOldHatList(settings::get(settings::kHatPlist));
@@ -197,6 +220,23 @@ void DataManager::boundLists() {
         eng::log("DataManager: the costume list has %zu characters, only the first %zu are kept", hatlist.size(),
                  kMaxHatListLength);
         hatlist.resize(kMaxHatListLength);
+    }
+}
+
+void DataManager::capCounts() {
+    const std::pair<const char*, int32_t*> members[] = {
+        {"maxlevel", &maxlevel},     {"hardlevel", &hardlevel},   {"ranklevel", &ranklevel},
+        {"money", &money},           {"boxoflevel", &boxoflevel}, {"boxofstar", &boxofstar},
+        {"maxstar", &maxstar},       {"completelevel", &completelevel}, {"usetoolnum", &usetoolnum},
+        {"watchvideo", &watchvideo}, {"lobo", &lobo},             {"intimacy", &intimacy},
+        {"usehat", &usehat},         {"usewei", &usewei},         {"tool1", &tool1},
+        {"tool2", &tool2},           {"tool3", &tool3},           {"outtool1", &outtool1},
+        {"outtool2", &outtool2},     {"outtool3", &outtool3},
+    };
+    for (const auto& [key, value] : members) {
+        if (*value <= kMaxCount) continue;
+        eng::log("DataManager: %s %d is over %d, taken as %d", key, *value, kMaxCount, kMaxCount);
+        *value = kMaxCount;
     }
 }
 

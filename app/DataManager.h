@@ -13,15 +13,21 @@
 //   apply (logged). With neither file present the player is new and the old stored settings are
 //   imported.
 // - A damaged "data.dat" is never moved over a good "data.dat.bak": the backup is only replaced
-//   by a file this run loaded or wrote.
+//   by a file this run loaded or wrote. When neither parses, the damaged "data.dat" is kept as
+//   "data.dat.corrupt" (one kept, the older one replaced) before any save can overwrite it.
 //
 // Hostile text (a damaged file, cloud text): every member is type-checked, and one of another type
 // (a number that is not an int32, a list that is not a string) counts as missing. The writer
 // escapes '"', '\' and control bytes in the two lists, so the file always parses again.
 //
-// Size: the loader reads at most 64 KiB, so both lists are bounded (kMaxLifeCaseLives,
-// kMaxHatListLength) and every text the game can write stays well under that. A longer list read
-// from a file is cut to its bound and a life beyond the bound is not kept, each with a log line.
+// Size: the loader reads at most kMaxFileBytes, checked before reading. Both lists are bounded
+// (kMaxLifeCaseLives, kMaxHatListLength), so every text the game writes now stays well under
+// that, and a file written before the bounds (a life case grown by cloud merges) still loads: a
+// longer list read from a file is cut to its bound and a life beyond the bound is not kept, each
+// with a log line.
+//
+// Counts: a number member above kMaxCount (coins, stars, carrots, ...) is taken as kMaxCount,
+// with a log line, so that no gain the game pays can reach the int32 limit.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +45,12 @@ public:
     static constexpr const char* kFileName = "data.dat";
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kTempSuffix = ".tmp";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
+    // Bytes: some fifty times the longest save the game writes, and room for an old unbounded one.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    // The largest count taken from outside (the save file, the cloud copy): a billion coins is
+    // beyond any play, and leaves more than a billion of room up to the int32 limit.
+    static constexpr int32_t kMaxCount = 1000000000;
     static constexpr const char* kHatErrorLog = "------>>>this hat is error!!!";
     // Lives; a spare life comes from an offline reward (once a day) or now and then from a chest,
     // so this is years of lives never used.
@@ -128,6 +140,8 @@ private:
     void convertOldHatList(const std::string& oldList);
     // Cuts a list read from outside to its bound, with a log line.
     void boundLists();
+    // Takes every number member above kMaxCount as kMaxCount, with a log line.
+    void capCounts();
 
     // Declaration order and initial values of the player data.
     int32_t maxlevel = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/MyUtils.h"
 #include "app/SettingsKeys.h"
 #include "app/TimeRecorder.h"
 #include "engine/clock.h"
@@ -144,7 +145,7 @@ void LifeSystem::setTwoHour(int seconds) {
         timeNow = 0;
         storeStamp();  // the period counts from now, also for a catch-up after a kill
     } else {
-        timeOver = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(timeOver) + seconds));
+        timeOver = MyUtils::saturatingAdd(timeOver, seconds);
     }
     settings::set(settings::kTimeOver, timeOver);
 }

@@ -40,6 +40,17 @@ bool TimeRecorder::isLaterDate(const std::string& key) {
     return currentDateStamp() > settings::get(stampKey(key, kNoDateStamp));
 }
 
+bool TimeRecorder::startNewDay(const std::string& key) {
+    const int32_t today = currentDateStamp();
+    const int32_t stored = settings::get(stampKey(key, kNoDateStamp));
+    if (today == stored) return false;
+    settings::set(stampKey(key, kNoDateStamp), today);
+    if (today > stored) return true;
+    eng::log("TimeRecorder: %s holds %d, a day after today (%d); today is the new day to wait from", key.c_str(),
+             stored, today);
+    return false;
+}
+
 int TimeRecorder::getLastDate(const std::string& key) {
     const int32_t today = currentDateStamp();
     int32_t stored = settings::get(stampKey(key, kUnsetStamp));

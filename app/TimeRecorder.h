@@ -22,6 +22,11 @@ public:
     // True when today comes after the day under the key (or none is stored). A clock set back to
     // an earlier day starts no new day, so a daily renewal cannot be had twice.
     static bool isLaterDate(const std::string& key);
+    // The once-a-day renewal's test: true, with today stored under the key, when isLaterDate.
+    // Otherwise false; when the stored day lies ahead (a clock once set ahead, then corrected),
+    // today is stored as the new day to wait from, so the next real day renews instead of that
+    // future date.
+    static bool startNewDay(const std::string& key);
     // Days since the stamp under the key: same year, today − stored (negative when the stored day
     // lies ahead); last year, the days left in that year plus today's day of year; any other
     // year, -1. A key never written (0) is first set to today, giving 0.

@@ -99,7 +99,7 @@ eng::ui::Text* childText(eng::Node* node) { return node ? node->getChildByName<e
 void grant(int kind, int count) {
     PropSystem* wallet = PropSystem::getInstance();
     switch (kind) {
-        case 0: wallet->coin += count; break;
+        case 0: wallet->coin = MyUtils::saturatingAdd(wallet->coin, count); break;
         case 1: LifeSystem::getInstance()->setTwoHour(count); break;
         case 2: wallet->addTool1(count); break;
         case 3: wallet->addTool2(count); break;

@@ -89,6 +89,7 @@ void CarnivalWinLayer::setData(int s, int score) {
             eng::SettingsStore::instance().flush();
         }
         data->setMaxLv(carnival::kArenaTrack, level + 1);
+        movedTrack = true;
         PropSystem::getInstance()->SaveData();
         SDKUtil::getInstance()->addUserEvent("HARD_LEVEL", ("hard_level_" + std::to_string(level + 1)).c_str());
     }
@@ -170,9 +171,11 @@ void CarnivalWinLayer::grantTool() {
 void CarnivalWinLayer::gotoNext() {
     if (bonusButton) bonusButton->setTouchEnabled(false);
     ++Carnival::g_curLevel;
-    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [] {
-        JumpScene::leaveUi(eng::CallFunc::create([] {
-            Carnival::m_playNext = true;
+    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [moved = movedTrack] {
+        JumpScene::leaveUi(eng::CallFunc::create([moved] {
+            // Only a win that moved the track can have earned a prize: a replay of the last level
+            // (the track at 51) must not pay the last milestone again.
+            Carnival::m_playNext = moved;
             eng::Director::instance().replaceScene(Carnival::createScene());
         }));
     });

@@ -4,7 +4,8 @@
 // milestone's prize marked pending when the level is a milestone), and the completed-levels
 // quest counts. Its bonus is a tool or coins, never a star upgrade. Close, next and a tap
 // anywhere on the popup (after 2 s, not during a grant) lead back to the arena screen with the
-// next arena level chosen. It keeps its own busy flag and never touches LevelScene::rewarding.
+// next arena level chosen, marked as a fresh win (Carnival::m_playNext) only when the track moved.
+// It keeps its own busy flag and never touches LevelScene::rewarding.
 #pragma once
 
 #include "levelplay/WinPopup.h"
@@ -38,4 +39,5 @@ private:
 
     bool busy = true;
     bool granted = false;
+    bool movedTrack = false;  // setData raised the arena track
 };

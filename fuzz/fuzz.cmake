@@ -15,4 +15,7 @@ foreach(source ${TILECORE_FUZZ_SOURCES})
   tilecore_strict(fuzz-${name})
   list(APPEND TILECORE_FUZZ_TARGETS fuzz-${name})
 endforeach()
+# The social answers enter through the JNI entry in an embedded VM, which needs the host's
+# sanitizer settings (the VM's own signal handlers, its lifelong allocations).
+target_sources(fuzz-social_answer PRIVATE ${CMAKE_SOURCE_DIR}/platform/host/sanitizer_defaults.cpp)
 add_custom_target(tilecore-fuzz DEPENDS ${TILECORE_FUZZ_TARGETS})

@@ -1,4 +1,5 @@
-// The property-list reader and the integer table read from it (the arena's reward table).
+// The property-list reader and the integer table reader built on it. The arena's reward table has
+// its own target (reward_table.cpp), on its own reader.
 #include "engine/plist.h"
 #include "fuzz_support.h"
 

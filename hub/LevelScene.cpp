@@ -11,6 +11,7 @@
 #include "app/JumpScene.h"
 #include "app/LifeSystem.h"
 #include "app/MyLabel.h"
+#include "app/MyUtils.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
@@ -282,8 +283,7 @@ void LevelScene::switchChampionMode() {
 }
 
 void LevelScene::startQuestDay() {
-    if (!TimeRecorder::isLaterDate(settings::kTaskLastDate)) return;
-    TimeRecorder::recordCurrentDate(settings::kTaskLastDate);
+    if (!TimeRecorder::startNewDay(settings::kTaskLastDate)) return;
     DataManager* data = DataManager::getInstance();
     data->setCompleteLevel(0);
     data->setUseTool(0);
@@ -295,8 +295,7 @@ void LevelScene::startQuestDay() {
 
 void LevelScene::initData() {
     if (maxLevel < kMapVideoFirstLevel || !SDKUtil::getInstance()->hasVideo()) return;
-    if (!TimeRecorder::isLaterDate(settings::kMapVideoLastDate)) return;
-    TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+    if (!TimeRecorder::startNewDay(settings::kMapVideoLastDate)) return;
     settings::set(settings::kMapVideoNum, kDailyMapVideos);
 }
 
@@ -546,7 +545,7 @@ void LevelScene::updataCoin(float) {
 void LevelScene::startCoinFlight() {
     coinCountUp = false;
     PropSystem* wallet = PropSystem::getInstance();
-    wallet->coin += fly_coin_num;
+    wallet->coin = MyUtils::saturatingAdd(wallet->coin, fly_coin_num);
     wallet->SaveData();
     fly_coin_num = 0;
     opentouch(true);

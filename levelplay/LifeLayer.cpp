@@ -133,8 +133,8 @@ void LifeLayer::videoResult() {
     sdk->addUserEvent("bonus", "life_ad_get");
     sdk->FirebaselogEvent("map_life_ad_get", "", "", "");
     const int lives = settings::get(settings::kLife);
-    settings::set(settings::kLife, lives + 1);
-    eng::log("LifeLayer: lives %d -> %d", lives, lives + 1);
+    settings::set(settings::kLife, MyUtils::saturatingAdd(lives, 1));
+    eng::log("LifeLayer: lives %d -> %d", lives, settings::get(settings::kLife));
     rewardShow("x1");
 }
 

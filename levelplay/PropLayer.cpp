@@ -200,7 +200,7 @@ void PropLayer::videoResult() {
 
     auto grant = eng::CallFunc::create([] {
         PropSystem* wallet = PropSystem::getInstance();
-        wallet->coin += kFreeCoins;
+        wallet->coin = MyUtils::saturatingAdd(wallet->coin, kFreeCoins);
         wallet->SaveData();
         SDKUtil::getInstance()->FireEarnCurrency("coin", kFreeCoins);
     });

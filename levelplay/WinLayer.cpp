@@ -102,24 +102,24 @@ void WinLayer::setData(int s, int score) {
 void WinLayer::record() {
     DataManager* data = DataManager::getInstance();
     if (level > kStreakFromLevel || champion)
-        settings::set(settings::kLianshengLevel, settings::get(settings::kLianshengLevel) + 1);
-    const std::string next = std::to_string(level + 1);
+        settings::set(settings::kLianshengLevel, MyUtils::saturatingAdd(settings::get(settings::kLianshengLevel), 1));
+    const std::string next = std::to_string(MyUtils::saturatingAdd(level, 1));
     if (champion) {
-        data->setMaxLv(kChampionTrack, level + 1);
+        data->setMaxLv(kChampionTrack, MyUtils::saturatingAdd(level, 1));
         SDKUtil::getInstance()->addUserEvent("Champion", next.c_str());
         LevelScene::addstar = stars;
-        data->setMaxStar(data->getMaxStar() + stars);
+        data->setMaxStar(MyUtils::saturatingAdd(data->getMaxStar(), stars));
         if ((data->getMaxLv(kChampionTrack) - 1) % kChampionRenewEvery == 0) levelpopup::renewStageList();
     } else {
         if (level > kLastRegularLevel) {
             levelpopup::renewStageList();
         } else {
-            data->setMaxLv(kRegularTrack, level + 1);
+            data->setMaxLv(kRegularTrack, MyUtils::saturatingAdd(level, 1));
             SDKUtil::getInstance()->addUserEvent("LEVEL", next.c_str());
         }
         if (level >= kStarsFromLevel) {
             LevelScene::addstar = stars;
-            data->setMaxStar(data->getMaxStar() + stars);
+            data->setMaxStar(MyUtils::saturatingAdd(data->getMaxStar(), stars));
         }
     }
     if (data->getCompleteLevel() <= kQuestLastCount && data->getMaxLv(kRegularTrack) >= kQuestFromLevel)
@@ -167,7 +167,7 @@ void WinLayer::videoResult() {
     emptyBonusBox();
     if (bonusKind == kBonusStar) {
         DataManager* data = DataManager::getInstance();
-        data->setMaxStar(data->getMaxStar() - stars + 3);
+        data->setMaxStar(MyUtils::saturatingAdd(data->getMaxStar(), 3 - stars));
         stars = 3;
         LevelScene::addstar = 3;
         playStars(starAnimation, 3);

@@ -1,6 +1,7 @@
 #include "levelplay/WinPopup.h"
 
 #include "app/AudioUtils.h"
+#include "app/MyUtils.h"
 #include "app/PropSystem.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
@@ -104,7 +105,7 @@ void WinPopup::addBonusTool() {
 
 void WinPopup::grantCoinsAtCentre(bool withSound, std::function<void()> done) {
     if (withSound) AudioUtils::playSound(kPrizeSound);
-    PropSystem::getInstance()->coin += coinAmount;
+    PropSystem::getInstance()->coin = MyUtils::saturatingAdd(PropSystem::getInstance()->coin, coinAmount);
     eng::Size visible = eng::Director::instance().getVisibleSize();
     eng::Vec2 centre{visible.width / 2, visible.height / 2};
     eng::Node* coins = levelpopup::centredPrize(

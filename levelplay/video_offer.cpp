@@ -209,7 +209,7 @@ void GameKernel::rewardGift(int kind) {
     coin->runAction(eng::Sequence::create(
         eng::ScaleTo::create(kGiftPopSeconds, kGiftPopScale), eng::ScaleTo::create(kGiftSettleSeconds, kGiftCoinRestScale),
         eng::DelayTime::create(kGiftHoldSeconds), eng::CallFunc::create([] {
-            PropSystem::getInstance()->coin += kGiftCoins;
+            PropSystem::getInstance()->coin = MyUtils::saturatingAdd(PropSystem::getInstance()->coin, kGiftCoins);
             DataManager::getInstance()->setLoBo(1, 1);
             PropSystem::getInstance()->SaveData();
             SDKUtil::getInstance()->FireEarnCurrency("coin", kGiftCoins);

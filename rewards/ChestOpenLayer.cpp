@@ -76,7 +76,7 @@ ChestOpenLayer::Card ChestOpenLayer::cardFor(int chestKind, int maxLevel, int in
 void ChestOpenLayer::grantCard(const Card& card, int chestKind) {
     PropSystem* wallet = PropSystem::getInstance();
     switch (card.code) {
-        case 0: wallet->coin += card.count; break;
+        case 0: wallet->coin = MyUtils::saturatingAdd(wallet->coin, card.count); break;
         case 1: {
             DataManager* data = DataManager::getInstance();
             data->setLifeType(data->getMaxLife(), chestKind == kStarChestKind ? kStarChestKind : kLevelChestKind);

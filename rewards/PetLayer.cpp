@@ -266,7 +266,7 @@ void PetLayer::getcoin(int i) {
     if (i < 0 || i >= kLevels) return;
     const int coins = intimacy_coin_list[i];
     PropSystem* wallet = PropSystem::getInstance();
-    wallet->coin += coins;
+    wallet->coin = MyUtils::saturatingAdd(wallet->coin, coins);
     wallet->SaveData();
     if (!bg) return;
     if (chest) chest->setVisible(false);

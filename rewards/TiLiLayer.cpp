@@ -126,7 +126,7 @@ void TiLiLayer::getlife(eng::Node* entry) {
     DataManager* data = DataManager::getInstance();
     if (position < 0 || data->getMaxLife() <= position) return;  // already moved: the case no longer holds it
     LevelScene::rewarding = true;
-    settings::set(settings::kLife, settings::get(settings::kLife) + 1);
+    settings::set(settings::kLife, MyUtils::saturatingAdd(settings::get(settings::kLife), 1));
     const int lives = settings::get(settings::kLife);
     data->eraseLifeType(position, 1);
     PropSystem::getInstance()->SaveData();

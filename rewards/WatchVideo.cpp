@@ -45,8 +45,7 @@ bool WatchVideo::init() {
 WatchVideo::~WatchVideo() { eng::NotificationCenter::instance().removeAll(this); }
 
 void WatchVideo::initData() {
-    if (TimeRecorder::isLaterDate(settings::kMapVideoLastDate)) {
-        TimeRecorder::recordCurrentDate(settings::kMapVideoLastDate);
+    if (TimeRecorder::startNewDay(settings::kMapVideoLastDate)) {
         settings::set(settings::kMapVideoNum, kBoxVideos);
         LevelScene::m_videoNum = kBoxVideos;
         return;

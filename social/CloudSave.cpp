@@ -30,6 +30,16 @@ std::optional<int32_t> readInt(const eng::JsonValue& root, const char* key) {
     return v.getInt();
 }
 
+// readInt, with a value above the largest count taken as that count.
+std::optional<int32_t> readCount(const eng::JsonValue& root, const char* key) {
+    std::optional<int32_t> v = readInt(root, key);
+    if (v && *v > DataManager::kMaxCount) {
+        eng::log("cloudsave: %s %d is over %d, taken as %d", key, *v, DataManager::kMaxCount, DataManager::kMaxCount);
+        v = DataManager::kMaxCount;
+    }
+    return v;
+}
+
 std::optional<std::string> readString(const eng::JsonValue& root, const char* key) {
     eng::JsonValue v = root.get(key);
     if (!v.isString()) return std::nullopt;
@@ -92,22 +102,21 @@ bool merge(const char* text) {
     DataManager* data = DataManager::getInstance();
     PropSystem* props = PropSystem::getInstance();
 
-    takeLarger(props->coin, readInt(root, "money"));
+    takeLarger(props->coin, readCount(root, "money"));
 
     const std::array<int32_t*, 6> counts = toolCounts(props);
     const char* countKeys[] = {"tool1", "tool2", "tool3", "outtool1", "outtool2", "outtool3"};
     for (std::size_t i = 0; i < std::size(counts); ++i)
-        if (std::optional<int32_t> v = readInt(root, countKeys[i])) *counts[i] = *v;
+        if (std::optional<int32_t> v = readCount(root, countKeys[i])) *counts[i] = *v;
 
     mergeLevel(data, kRegularTrack, within(readInt(root, "maxlevel"), 1, kMaxRegularLevel));
     mergeLevel(data, kArenaTrack, within(readInt(root, "hardlevel"), 1, kMaxArenaLevel));
-    mergeLevel(data, kChampionTrack,
-               within(readInt(root, "ranklevel"), 1, std::numeric_limits<int32_t>::max()));
-    mergeChest(data, kLevelChest, readInt(root, "boxoflevel"));
-    mergeChest(data, kStarChest, readInt(root, "boxofstar"));
-    if (std::optional<int32_t> stars = readInt(root, "maxstar"); stars && *stars > data->getMaxStar())
+    mergeLevel(data, kChampionTrack, within(readCount(root, "ranklevel"), 1, DataManager::kMaxCount));
+    mergeChest(data, kLevelChest, readCount(root, "boxoflevel"));
+    mergeChest(data, kStarChest, readCount(root, "boxofstar"));
+    if (std::optional<int32_t> stars = readCount(root, "maxstar"); stars && *stars > data->getMaxStar())
         data->setMaxStar(*stars);
-    mergeIntimacy(data, readInt(root, "intimacy"));
+    mergeIntimacy(data, readCount(root, "intimacy"));
 
     if (std::optional<int32_t> hat = within(readInt(root, "usehat"), 0, kLastHat)) data->setUseHat(*hat);
     std::optional<int32_t> scarf = readInt(root, "usewei");

@@ -8,6 +8,8 @@
 //   that is not a string) counts as absent, and an absent member keeps the local value;
 // - the track maxima are taken only inside their tracks (a level no level file exists for is
 //   kept out), and the worn costumes only when they name a costume of their slot;
+// - a count above DataManager::kMaxCount (coins, tools, stars, intimacy, chests, the champion
+//   track) is taken as kMaxCount, with a log line, so no later gain can reach the int32 limit;
 // - the lists write only the digits they may hold (life kinds 1 and 2, costume digits 0 and 1),
 //   and the life case stops at its bound, so the save always loads again.
 // The unlock table then runs with the merged regular maximum, so a cloud copy older than the
@@ -21,7 +23,7 @@
 
 namespace cloudsave {
 
-inline constexpr std::size_t kMaxCloudTextBytes = 65536;
+inline constexpr std::size_t kMaxCloudTextBytes = 1024 * 1024;  // the save file's own bound
 inline constexpr int kMaxCloudTextDepth = 32;  // the root object is depth 1
 // The regular track's highest open level: the last level, or one past it once it is won.
 inline constexpr int kMaxRegularLevel = hub::kFirstChampionLevel;

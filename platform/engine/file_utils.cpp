@@ -38,6 +38,11 @@ std::string parentFolder(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+void logTooLarge(const std::string& full, std::uintmax_t size, std::size_t maxBytes) {
+    log("FileUtils: \"%s\" holds %ju bytes, more than the %zu this reader takes; not read", full.c_str(), size,
+        maxBytes);
+}
+
 // After a rename the folder entry itself must reach the disk, or a crash may undo the rename.
 void syncFolder(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -91,7 +96,7 @@ bool FileUtils::isFileExist(const std::string& path) {
     return std::filesystem::is_regular_file(fullPathForFilename(path), ec);
 }
 
-std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) {
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& path, std::size_t maxBytes) {
     std::string full = fullPathForFilename(path);
     std::error_code ec;
     if (full.empty()) {
@@ -105,6 +110,11 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& path)
         log("FileUtils: cannot read \"%s\": not a file", full.c_str());
         return std::nullopt;
     }
+    const std::uintmax_t size = std::filesystem::file_size(full, ec);
+    if (!ec && size > maxBytes) {
+        logTooLarge(full, size, maxBytes);
+        return std::nullopt;
+    }
     FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) {
         log("FileUtils: cannot open \"%s\" for reading", full.c_str());
@@ -113,11 +123,16 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& path)
     std::string text;
     char buffer[64 * 1024];  // bytes per read call
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    // The bound holds while reading too: the file may have grown since its size was taken.
+    while (text.size() <= maxBytes && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
         log("FileUtils: read error in \"%s\"", full.c_str());
+        return std::nullopt;
+    }
+    if (text.size() > maxBytes) {
+        logTooLarge(full, text.size(), maxBytes);
         return std::nullopt;
     }
     return text;

@@ -9,6 +9,8 @@
 // exists.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +31,11 @@ public:
     static std::string fullPathForFilename(const std::string& path);
     // True for a regular file only; a folder is not a file.
     static bool isFileExist(const std::string& path);
-    // The whole file, or nothing (with a log line) when it is missing or cannot be read.
-    static std::optional<std::string> getStringFromFile(const std::string& path);
+    static constexpr std::size_t kNoSizeLimit = SIZE_MAX;
+    // The whole file, or nothing (with a log line) when it is missing, cannot be read or holds
+    // more than `maxBytes`. The size is checked before anything is read, so a huge file costs
+    // neither time nor memory.
+    static std::optional<std::string> getStringFromFile(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 
     // Kept absolute like the asset root, and always ending in "/", since callers join file
     // names to it directly.

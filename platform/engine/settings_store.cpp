@@ -140,9 +140,8 @@ SettingsMap FileSettingsBackend::load() {
     const std::string& path = resolvedPath();
     corrupt_ = false;
     if (!FileUtils::isFileExist(path)) return {};  // a first start
-    std::optional<std::string> text = FileUtils::getStringFromFile(path);
-    if (!text) return {};
-    std::optional<SettingsMap> values = decode(*text);
+    std::optional<std::string> text = FileUtils::getStringFromFile(path, kMaxFileBytes);
+    std::optional<SettingsMap> values = text ? decode(*text) : std::nullopt;
     if (!values) {
         log("SettingsStore: \"%s\" is corrupt; starting empty, kept until the next write", path.c_str());
         corrupt_ = true;

@@ -22,6 +22,7 @@
 // is followed by a frame. A Director::reset() flushes it before it moves to the new folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,13 +69,17 @@ private:
 // string values escape backslash, line feed, carriage return and tab as \\ \n \r \t; every other
 // byte is written as it is, so any byte string round-trips. The end line catches a cut-off file.
 //
-// A file that does not decode is corrupt: load logs one line and starts empty, leaving the file
-// as it is. The first save after that moves it to PATH + ".corrupt" (replacing an older copy),
-// for a look later, and then writes the new file.
+// A file that does not decode, or that cannot be read (one larger than kMaxFileBytes, say), is
+// corrupt: load logs one line and starts empty, leaving the file as it is. The first save after
+// that moves it to PATH + ".corrupt" (replacing an older copy), for a look later, and then writes
+// the new file.
 class FileSettingsBackend : public SettingsBackend {
 public:
     static constexpr const char* kFileName = "settings.txt";
     static constexpr const char* kCorruptSuffix = ".corrupt";
+    // Bytes; the game stores tens of short values, a few KiB. A larger file is refused unread and
+    // taken as corrupt.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // An empty path means the writable folder's kFileName, taken at the first load.
     explicit FileSettingsBackend(std::string path = {}) : path_(std::move(path)) {}

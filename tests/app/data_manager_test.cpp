@@ -11,39 +11,18 @@
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
-#include "support/engine_test.h"
+#include "save_file_test.h"
 
 namespace {
 
-class DataManagerTest : public test::EngineTest {
+class DataManagerTest : public savetest::SaveFileTest {
 protected:
-    std::string pathOf(const std::string& name) const { return (writableDir() / name).string(); }
-
-    void writeFile(const std::string& name, const std::string& text) const {
-        std::ofstream(pathOf(name), std::ios::binary) << text;
-    }
-
-    std::string readFile(const std::string& name) const { return writableFileText(name); }
-
-    bool exists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
-
     static std::string readFixture(const std::string& name) {
         std::ifstream in(fixturePath("save/" + name), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-
-    // A new run: a fresh instance that loads the writable folder's files.
-    DataManager* restart() {
-        director().reset();
-        eng::FileUtils::setWritablePath(writableDir().string());
-        DataManager* data = DataManager::getInstance();
-        data->init();
-        return data;
-    }
-
-    static DataManager* data() { return DataManager::getInstance(); }
 
     // The content of a list member as the next save would write it.
     static std::string listOf(DataManager* d, const std::string& key) {
@@ -231,7 +210,7 @@ TEST_F(DataManagerTest, HostileFilesLoadSafely) {
         {"not an object", "[1,2,3]", true, 1, 0, -1, 0, ""},
         {"bare number", "42", true, 1, 0, -1, 0, ""},
         {"hostile nesting", std::string(10000, '[') + std::string(10000, ']'), true, 1, 0, -1, 0, ""},
-        {"oversized", "{\"lifelist\":\"" + std::string(100 * 1024, '1') + "\"}", true, 1, 0, -1, 0, ""},
+        {"oversized", "{\"lifelist\":\"" + std::string(DataManager::kMaxFileBytes, '1') + "\"}", true, 1, 0, -1, 0, ""},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +412,8 @@ TEST_F(DataManagerTest, AccessorsChooseTheirFields) {
 TEST_F(DataManagerTest, AddingToACountNearTheLimitSaturates) {
     writeFile("data.dat", "{\"lobo\":2147483647,\"intimacy\":-2147483648}");
     DataManager* d = restart();
-    d->setLoBo(1, 5);
+    EXPECT_EQ(d->getLobo(), DataManager::kMaxCount) << "a count above the largest is taken as it";
+    d->setLoBo(1, INT_MAX);
     d->setMaxIntimacy(-1);
     EXPECT_EQ(d->getLobo(), INT_MAX);
     EXPECT_EQ(d->getMaxIntimacy(), INT_MIN);

@@ -152,7 +152,7 @@ TEST_F(CloudSaveTest, MergeTable) {
         {"a null root", kLocal, "null", false, kLocal, 0},
         {"deeper than 32", kLocal,
          R"({"money":900,"x":)" + std::string(32, '[') + std::string(32, ']') + "}", false, kLocal, 0},
-        {"over 64 KiB", kLocal,
+        {"over the size bound", kLocal,
          R"({"money":900,"pad":")" + std::string(cloudsave::kMaxCloudTextBytes, ' ') + "\"}", false, kLocal, 0},
     };
     for (const Case& c : cases) {
