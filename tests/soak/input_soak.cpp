@@ -44,6 +44,13 @@ namespace soak {
 namespace {
 
 constexpr int kHostHoldsTheAnswer = std::numeric_limits<int>::min();  // the stand-in's "no callback"
+// How the host answers a video request (a VideoMode step's value).
+constexpr int kVideoFails = 0;
+constexpr int kVideoAtOnce = 1;
+constexpr int kVideoHeld = 2;
+constexpr int kVideoTwice = 3;  // at once, and the request may be answered again later
+constexpr int kVideoModes = 4;
+constexpr int kToolKinds = 6;   // the in-level tools and the pre-level boosters
 constexpr double kBootSeconds = 30.0;          // the loading scene reaches the title well within this
 constexpr double kSweepStepSeconds = 1.2;      // what a tap opens shows within this
 constexpr double kSweepDragSeconds = 0.3;
@@ -142,7 +149,7 @@ struct Wallet {
     int coins = 0;
     int lives = 0;
     int spareLives = 0;
-    int tools[6] = {};
+    int tools[kToolKinds] = {};
     int intimacy = 0;
     bool known = false;
 };
@@ -243,7 +250,6 @@ public:
     }
 
 private:
-    // ----- the files, the launch, time -----
 
     void prepareFiles() {
         const Save& save = saveFor(options_.seed);
@@ -268,11 +274,12 @@ private:
 
     bool launch() {
         if (!host::launchApplication(test::testEnv(), launchOptions())) return false;
-        return bootToAScreen();
+        bootToAScreen();
+        return true;
     }
 
     // Steps until the loading scene has handed over to the title or a level.
-    bool bootToAScreen() {
+    void bootToAScreen() {
         const int frames = host::framesCovering(kBootSeconds);
         for (int f = 0; f < frames; ++f) {
             frame();
@@ -284,7 +291,6 @@ private:
         lastSignature_ = signature();
         lastChange_ = gameSeconds_;
         collectEvents();
-        return true;
     }
 
     // One frame; the manual wall clock moves a second for each second of game time, as a
@@ -313,8 +319,6 @@ private:
         const int frames = seconds <= 0 ? 0 : host::framesCovering(seconds);
         for (int f = 0; f < frames; ++f) frame();
     }
-
-    // ----- what the player sees -----
 
     static std::string screenKind(eng::Scene* scene) {
         for (eng::Node* child : scene->getChildren())
@@ -363,19 +367,15 @@ private:
         if (!scene) return "";
         std::string s = screenKind(scene);
         for (eng::Node* child : scene->getChildren()) s += std::string("|") + child->kindName() + ":" + child->getName();
-        for (eng::Widget* w : liveWidgets()) {
-            s += std::string(";") + w->kindName() + ":" + w->getName();
-        }
+        for (eng::Widget* w : liveWidgets()) s += std::string(";") + w->kindName() + ":" + w->getName();
         if (board_.present()) s += "#" + std::to_string(board_.movesLeft()) + "/" + std::to_string(board_.score());
         return s;
     }
 
-    // ----- drawing a step -----
-
     Step drawStep() {
         Step s;
         const bool board = board_.present();
-        const bool heldVideo = !heldVideos_.empty();
+        const bool heldVideo = !heldVideos_.empty() || !answeredOnce_.empty();
         const int roll = draw_.below(1000);
         int edge = 0;
         auto band = [&](int width) { edge += width; return roll < edge; };
@@ -416,12 +416,15 @@ private:
             }
         } else if (band(40)) {
             s.kind = StepKind::VideoMode;
-            s.value = draw_.below(4);
+            s.value = draw_.below(kVideoModes);
         } else if (band(heldVideo ? 150 : 12)) {
             s.kind = StepKind::Video;
-            if (heldVideo && draw_.chance(85)) {
+            if (!heldVideos_.empty() && draw_.chance(85)) {
                 s.extra = heldVideos_.front();
                 s.value = draw_.chance(80) ? 1 : 0;
+            } else if (!answeredOnce_.empty() && draw_.chance(85)) {
+                s.extra = answeredOnce_.front();  // its second answer
+                s.value = 1;
             } else {
                 // An answer nobody asked for: a placement seen before, or any.
                 s.extra = !seenPlacements_.empty() && draw_.chance(70)
@@ -499,8 +502,6 @@ private:
 
     static eng::Vec2 rounded(const eng::Vec2& p) { return {std::round(p.x), std::round(p.y)}; }
 
-    // ----- doing a step -----
-
     void execute(const Step& s) {
         eng::EventDispatcher& input = eng::Director::instance().getEventDispatcher();
         switch (s.kind) {
@@ -523,11 +524,12 @@ private:
             case StepKind::Clock: moveClock(static_cast<int64_t>(s.seconds)); break;
             case StepKind::VideoMode:
                 videoMode_ = s.value;
-                test::setHostVideoResult(s.value == 0 ? 0 : s.value == 2 ? kHostHoldsTheAnswer : 1);
+                test::setHostVideoResult(s.value == kVideoFails ? 0 : s.value == kVideoHeld ? kHostHoldsTheAnswer : 1);
                 break;
             case StepKind::Video: {
                 const auto held = std::find(heldVideos_.begin(), heldVideos_.end(), s.extra);
                 unasked_ = held == heldVideos_.end();
+                answeredOnce_.erase(std::remove(answeredOnce_.begin(), answeredOnce_.end(), s.extra), answeredOnce_.end());
                 if (!unasked_) {
                     heldVideos_.erase(held);
                     answeredVideos_[s.extra] = s.value;
@@ -539,16 +541,14 @@ private:
             case StepKind::Ad: test::fireSdkCallback("ad", 0, 0, false); break;
             case StepKind::Restart:
                 host::restartApplication(test::testEnv(), launchOptions());
-                test::setHostVideoResult(videoMode_ == 0 ? 0 : videoMode_ == 2 ? kHostHoldsTheAnswer : 1);
-                heldVideos_.clear();
+                heldVideos_.clear();  // the requests ended with the process
+                answeredOnce_.clear();
                 bootToAScreen();
                 restarted_ = true;
                 break;
         }
         passTime(s.kind == StepKind::Video && unasked_ ? std::max(s.after, kUnaskedAnswerSeconds) : s.after);
     }
-
-    // ----- checks -----
 
     void check(const Step& step) {
         const StepEvents events = collectEvents();
@@ -581,8 +581,9 @@ private:
                 const int placement = args.empty() ? 0 : numberOr(args[0], 0);
                 if (std::find(seenPlacements_.begin(), seenPlacements_.end(), placement) == seenPlacements_.end())
                     seenPlacements_.push_back(placement);
-                if (videoMode_ == 2) heldVideos_.push_back(placement);
-                else answeredVideos_[placement] = videoMode_ == 0 ? 0 : 1;
+                if (videoMode_ == kVideoHeld) heldVideos_.push_back(placement);
+                else answeredVideos_[placement] = videoMode_ == kVideoFails ? 0 : 1;
+                if (videoMode_ == kVideoTwice) answeredOnce_.push_back(placement);
             }
         }
         for (const std::string& l : e.lines) remember(l);
@@ -606,7 +607,7 @@ private:
         w.coins = data->getMoney();
         w.lives = settings::get(settings::kLife);
         w.spareLives = data->getMaxLife();
-        for (int i = 0; i < 6; ++i) w.tools[i] = data->getTool(i);
+        for (int i = 0; i < kToolKinds; ++i) w.tools[i] = data->getTool(i);
         w.intimacy = data->getMaxIntimacy();
         w.known = true;
         return w;
@@ -672,7 +673,7 @@ private:
         if (step.kind == StepKind::Video && unasked_ && step.value == 1) {
             bool paid = coinChange > 0 || lifeChange > 0 || events.hasCallStarting("dataPointVideo(video_watch");
             for (const std::string& c : events.calls) paid = paid || grantEventSign(c) > 0;
-            for (int i = 0; i < 6; ++i) paid = paid || now.tools[i] > before.tools[i];
+            for (int i = 0; i < kToolKinds; ++i) paid = paid || now.tools[i] > before.tools[i];
             if (paid) {
                 const auto answered = answeredVideos_.find(step.extra);
                 addFinding("video answer", "an answer for placement " + std::to_string(step.extra) + " paid, though " +
@@ -838,9 +839,10 @@ private:
     int64_t refillSeconds_ = 0;  // wall-clock time since the last life the regeneration gave
     bool restarted_ = false;
     bool unasked_ = false;
-    int videoMode_ = 1;
+    int videoMode_ = kVideoAtOnce;
     std::vector<int> heldVideos_;
     std::deque<std::pair<double, int>> recentGrants_;  // game time and sign of the grant and purchase events
+    std::vector<int> answeredOnce_;  // answered at once by a host that will answer them again
     std::vector<int> seenPlacements_;
     std::map<int, int> answeredVideos_;  // placement: the result its request was answered with
     std::deque<std::string> tail_;
@@ -955,12 +957,20 @@ RunReport shrink(const RunReport& failing) {
         return true;
     };
     std::vector<Step> steps = failing.steps;
+    // The shortest failing prefix first (a binary search: cheap, and most causes lie early).
+    std::size_t lo = 0, hi = steps.size();
+    while (lo + 1 < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (stillFails(std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(mid)))) hi = mid;
+        else lo = mid;
+    }
+    steps.resize(hi);
     for (std::size_t chunk = std::max<std::size_t>(1, steps.size() / 2); chunk >= 1; chunk /= 2) {
         for (std::size_t at = 0; at < steps.size();) {
             std::vector<Step> fewer = steps;
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at),
                         fewer.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), at + chunk)));
-            if (stillFails(fewer)) steps = best.steps;
+            if (stillFails(fewer)) steps = fewer;
             else at += chunk;
         }
         if (chunk == 1) break;
