@@ -1,9 +1,11 @@
-// The random-input soak of the whole game (input_soak.h): a few runs here; a long run is made by
-// hand, e.g. TILECORE_INPUT_SOAK_STEPS=100000 build/dev/tilecore-tests --gtest_filter='InputSoak*'.
-// TILECORE_INPUT_SOAK_SEED sets the first seed, TILECORE_INPUT_SOAK_VERBOSE=1 prints every run's steps, 2 also
-// each step as it is done; TILECORE_INPUT_SOAK_SHRINK=1 also prints the fewest steps that still fail;
-// TILECORE_INPUT_SOAK_REPLAY plays a printed list of steps on the save and frame of the seed;
-// a failing run prints its seed and its steps.
+// The random-input soak of the whole game (input_soak.h). The suite plays a few runs; longer ones
+// are made by hand, e.g.
+//   TILECORE_INPUT_SOAK_STEPS=100000 build/dev/tilecore-tests --gtest_filter='InputSoakTest.Random*'
+// TILECORE_INPUT_SOAK_STEPS   steps over all runs (runs of 400 steps, one seed each)
+// TILECORE_INPUT_SOAK_SEED    the first run's seed; a failing run prints its seed and its steps
+// TILECORE_INPUT_SOAK_REPLAY  a printed list of steps, played on the save and frame of the seed
+// TILECORE_INPUT_SOAK_SHRINK  1: a failing run also prints the fewest of its steps that still fail
+// TILECORE_INPUT_SOAK_VERBOSE 1: every run prints its steps; 2: also each step as it is done
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,6 +118,42 @@ TEST_F(InputSoakTest, AHubWhoseBusyGuardStaysUpIsReportedAsASoftLock) {
     EXPECT_NE(report.findings[0].detail.find("LevelScene::rewarding set"), std::string::npos);
     EXPECT_NE(report.dump.find("LevelScene"), std::string::npos);
     EXPECT_NE(report.text(false).find("steps: tap 360 200 3 start; wait 2 0; wait 2 0; wait 11 0"), std::string::npos);
+}
+
+// Runs the soak once failed on, cut down to the steps that made them fail; each now plays clean.
+TEST_F(InputSoakTest, StepsThatOnceFailedPlayClean) {
+    const struct {
+        const char* what;
+        unsigned seed;
+        const char* steps;
+    } cases[] = {
+        {"the title's settings popup closed by the back key while it closes", 3122,
+         "tap 80 75 0.13 settings; tap 496 888 0.18 Button_5; back 0.45; tap 288 200 0.1 start;"
+         " wait 3.24 0.03"},
+        {"the title's settings popup closed under the start button's cover", 1106,
+         "tap 288 200 0.36 start; tap 80 75 0.17 settings; tap 515 911 2.53 Button_5"},
+        {"a hub button tapped under the back key's cover", 3124,
+         "away 33 0.1; tap 288 200 0.02 start; clock 285 0.17; hasvideo 0 2.28; back 0.13;"
+         " tap 480 792 0.03; hasvideo 1 0.28; away 11 0.13; clock 57502 0.91; wait 5.17 2.21; wait 3.7 0.2;"
+         " hasvideo 1 0.72"},
+        {"the offline reward paid by another placement's answer", 4,
+         "tap 297 235 0.18; tap 360 70 2.73 Button_x; back 0.13; tap 270 100 0.24 mapbtn;"
+         " tap 360 300 0.18 Button_play; hasvideo 0 0.12; wait 5.61 0.83; tap 360 470 0.8 Button_x;"
+         " hasvideo 1 0.41; tap 516 1187 2.41; videomode 2 1.22; wait 3.64 0.51; wait 0.52 0.97;"
+         " tap 360 350 0.69 facebook; tap 360 640 1.28 touch_blocker; tap 180 1080 0.25 Button_level;"
+         " tap 630 60 0.32 petbtn; hasvideo 1 0.63; tap 540 1080 0.43 Button_star; away 96 0.29;"
+         " tap 154 149 0.12; tap 360 60 0.17 Layout; hasvideo 1 0.17; video 1 7 1.82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        soak::RunOptions options;
+        options.seed = c.seed;
+        options.replay = soak::parseSteps(c.steps);
+        ASSERT_TRUE(options.replay);
+        options.settle = true;
+        const soak::RunReport report = soak::run(options);
+        EXPECT_TRUE(report.clean()) << report.text(false);
+    }
 }
 
 }  // namespace
