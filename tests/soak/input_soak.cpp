@@ -530,7 +530,10 @@ private:
                 const auto held = std::find(heldVideos_.begin(), heldVideos_.end(), s.extra);
                 unasked_ = held == heldVideos_.end();
                 answeredOnce_.erase(std::remove(answeredOnce_.begin(), answeredOnce_.end(), s.extra), answeredOnce_.end());
+                // A grant this soon after a paying answer to a request may still be that answer's.
+                judgeUnasked_ = unasked_ && gameSeconds_ - lastAskedAnswer_ >= kUnaskedAnswerSeconds;
                 if (!unasked_) {
+                    if (s.value == 1) lastAskedAnswer_ = gameSeconds_;
                     heldVideos_.erase(held);
                     answeredVideos_[s.extra] = s.value;
                 }
@@ -581,6 +584,7 @@ private:
                 const int placement = args.empty() ? 0 : numberOr(args[0], 0);
                 if (std::find(seenPlacements_.begin(), seenPlacements_.end(), placement) == seenPlacements_.end())
                     seenPlacements_.push_back(placement);
+                if (videoMode_ == kVideoAtOnce || videoMode_ == kVideoTwice) lastAskedAnswer_ = gameSeconds_;
                 if (videoMode_ == kVideoHeld) heldVideos_.push_back(placement);
                 else answeredVideos_[placement] = videoMode_ == kVideoFails ? 0 : 1;
                 if (videoMode_ == kVideoTwice) answeredOnce_.push_back(placement);
@@ -670,7 +674,7 @@ private:
             addFinding("lives", "the lives went " + std::to_string(before.lives) + " -> " + std::to_string(now.lives) +
                                     " with " + std::to_string(logged) + " in the log");
 
-        if (step.kind == StepKind::Video && unasked_ && step.value == 1) {
+        if (step.kind == StepKind::Video && unasked_ && judgeUnasked_ && step.value == 1) {
             bool paid = coinChange > 0 || lifeChange > 0 || events.hasCallStarting("dataPointVideo(video_watch");
             for (const std::string& c : events.calls) paid = paid || grantEventSign(c) > 0;
             for (int i = 0; i < kToolKinds; ++i) paid = paid || now.tools[i] > before.tools[i];
@@ -838,7 +842,9 @@ private:
     double clockCarry_ = 0;
     int64_t refillSeconds_ = 0;  // wall-clock time since the last life the regeneration gave
     bool restarted_ = false;
-    bool unasked_ = false;
+    bool unasked_ = false;       // the video step answered no open request
+    bool judgeUnasked_ = false;  // and no asked answer's grant may still be on its way
+    double lastAskedAnswer_ = -kUnaskedAnswerSeconds;
     int videoMode_ = kVideoAtOnce;
     std::vector<int> heldVideos_;
     std::deque<std::pair<double, int>> recentGrants_;  // game time and sign of the grant and purchase events
