@@ -680,10 +680,11 @@ private:
             for (int i = 0; i < kToolKinds; ++i) paid = paid || now.tools[i] > before.tools[i];
             if (paid) {
                 const auto answered = answeredVideos_.find(step.extra);
-                addFinding("video answer", "an answer for placement " + std::to_string(step.extra) + " paid, though " +
-                                               (answered == answeredVideos_.end() ? std::string("no request for it was open")
-                                                : answered->second == 1 ? "its request had been paid already"
-                                                                        : "its request had failed already"));
+                std::string why = answered == answeredVideos_.end() ? "no request for it was open"
+                                  : answered->second == 1 ? "its request had been paid already"
+                                                          : "its request had failed already";
+                if (!heldVideos_.empty()) why += " (a request for placement " + std::to_string(heldVideos_.front()) + " was)";
+                addFinding("video answer", "an answer for placement " + std::to_string(step.extra) + " paid, though " + why);
             }
         }
     }
