@@ -675,7 +675,8 @@ private:
                                     " with " + std::to_string(logged) + " in the log");
 
         if (step.kind == StepKind::Video && unasked_ && judgeUnasked_ && step.value == 1) {
-            bool paid = coinChange > 0 || lifeChange > 0 || events.hasCallStarting("dataPointVideo(video_watch");
+            // Lives count only when a screen logged them: the regeneration may give one meanwhile.
+            bool paid = coinChange > 0 || logged > 0 || events.hasCallStarting("dataPointVideo(video_watch");
             for (const std::string& c : events.calls) paid = paid || grantEventSign(c) > 0;
             for (int i = 0; i < kToolKinds; ++i) paid = paid || now.tools[i] > before.tools[i];
             if (paid) {
