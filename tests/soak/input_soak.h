@@ -3,16 +3,19 @@
 // random points, board drags, the back key, trips to the background, host video and ad answers
 // that come at once, late, twice or fail, clock jumps, waits), with checks after every step:
 // - liveness: within kLivenessSeconds of game time something the player can do changes the
-//   screen. When nothing has changed for that long the checker tries each thing the player could
-//   do (every touchable widget it sees, the back key, a swap, a swipe) until one does; when none
-//   does the run reports a soft lock with the scene dump;
+//   screen (a page turn alone does not count). When nothing has changed for that long the
+//   checker tries each thing the player could do (every touchable widget it sees, the back key,
+//   a swap, then the same on each page a swipe reaches) until one does; when none does the run
+//   reports a soft lock with the hub's guards and the scene dump;
 // - the wallet: coins and lives never go below zero and never change without a grant or a
-//   purchase the game logged in the same step (a host event or a log line naming it), a purchase
-//   buys something, and a video answer that answers no open request pays nothing;
-// - the save file "data.dat" parses as an object.
+//   purchase the game logged within a reward show's time (an analytics event or a log line
+//   naming it; the pet's level reward logs nothing, so the intimacy that reached the level marks
+//   it, and the regeneration gives lives with time), nothing is granted at full lives, and a
+//   video answer that answers no open request pays nothing;
+// - the save file "data.dat" parses as an object and holds no negative coins.
 //
-// A run is replayable: the seed fixes the save, the frame and every step, and the steps print
-// as a compact text that replay() plays again, so a failing run becomes a test.
+// A run is replayable: the seed fixes the save, the frame, the start time and every step, and
+// the steps print as a compact text that a replay plays again, so a failing run becomes a test.
 #pragma once
 
 #include <cstdint>
