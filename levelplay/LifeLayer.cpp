@@ -96,11 +96,7 @@ void LifeLayer::buy() {
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->addUserEvent("bonus", "life_buy");
     const int lives = settings::get(settings::kLife);
-    if (lives >= kFullLives) {
-        eng::log("LifeLayer: lives already full (%d), nothing bought", lives);
-        close();
-        return;
-    }
+    if (closedOnFullLives(lives)) return;
     PropSystem* wallet = PropSystem::getInstance();
     if (wallet->coin < kLivesPrice) {
         if (GameScene::g_sceneType == 1 && !LevelScene::myLevelScene) close();
@@ -115,8 +111,19 @@ void LifeLayer::buy() {
     rewardShow("x" + std::to_string(kFullLives));
 }
 
+// Lives that came back while the popup stood open (the 600 s refill, a return from the
+// background) leave nothing to buy or to earn: the popup closes and keeps the coins and the day's
+// videos.
+bool LifeLayer::closedOnFullLives(int lives) {
+    if (lives < kFullLives) return false;
+    eng::log("LifeLayer: lives already full (%d), nothing bought", lives);
+    close();
+    return true;
+}
+
 void LifeLayer::playLifeVideo() {
     if (showing || closing) return;
+    if (closedOnFullLives(settings::get(settings::kLife))) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     if (videosLeft >= 1 && sdk->hasVideo()) {
         sdk->addUserEvent("bonus", "life_ad_click");
@@ -133,6 +140,7 @@ void LifeLayer::videoResult(eng::Object*) {
 
 void LifeLayer::videoResult() {
     if (showing || closing) return;
+    if (closedOnFullLives(settings::get(settings::kLife))) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->dataPointVideo("video_watch", "life");
     videosLeft -= 1;

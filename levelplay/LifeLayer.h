@@ -43,6 +43,7 @@ public:
 private:
     void buy();
     void playLifeVideo();
+    bool closedOnFullLives(int lives);
     // The dimmed prize show with "life/tili.png" and its label; the popup closes at its end.
     void rewardShow(const std::string& amount);
 

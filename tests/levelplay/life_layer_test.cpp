@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "jni/stand_ins.h"
+#include "levelplay_test.h"
 #include "popup_test.h"
 
 namespace {
@@ -67,12 +68,13 @@ TEST_F(LifeLayerTest, AVideoGivesOneLifeAndSpendsTheDaysAllowance) {
 }
 
 TEST_F(LifeLayerTest, AnAllowanceUsedUpShowsTheMessageUntilTheNextDay) {
+    settings::set(settings::kLife, 4);  // a life short: at full lives the popup has nothing to give
     settings::set(levelplay::kLifeVideoNum, 0);
     TimeRecorder::recordCurrentDate(levelplay::kLifeVideoLastDate);
     eng::RefPtr<LifeLayer> popup(lives());
     tapButton(popup.get(), "Button_2");
     EXPECT_THAT(calls(), Not(Contains("showVideo(11)")));
-    EXPECT_EQ(settings::get(settings::kLife), 5);
+    EXPECT_EQ(settings::get(settings::kLife), 4);
     EXPECT_NE(eng::dumpTree(popup.get()).find("ADs is loading......"), std::string::npos);
     popup->removeFromParent();
 
@@ -123,6 +125,31 @@ TEST_F(LifeLayerTest, ABuyAfterTheLivesRefilledTakesNoCoins) {
     EXPECT_TRUE(eng::Log::contains("LifeLayer: lives already full (5), nothing bought"));
     stepSeconds(0.5);
     EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+// The video's road at full lives: neither the tap nor an answer that comes after the refill
+// gives a sixth life or spends the day's allowance.
+TEST_F(LifeLayerTest, AVideoAfterTheLivesRefilledEarnsNothing) {
+    for (bool answerAfterRefill : {false, true}) {
+        SCOPED_TRACE(answerAfterRefill ? "the answer comes after the refill" : "the tap comes after the refill");
+        test::setHostAnswer("hasVideo", true);
+        test::setHostVideoResult(leveltest::kNoVideoAnswer);
+        settings::set(levelplay::kLifeVideoNum, levelplay::kDailyLifeVideos);
+        TimeRecorder::recordCurrentDate(levelplay::kLifeVideoLastDate);
+        settings::set(settings::kLife, 4);
+        eng::RefPtr<LifeLayer> popup(lives());
+        calls();
+        if (answerAfterRefill) tapButton(popup.get(), "Button_2");
+        settings::set(settings::kLife, 5);
+        if (!answerAfterRefill) tapButton(popup.get(), "Button_2");
+        EXPECT_EQ(has(calls(), "showVideo(11)"), answerAfterRefill);
+        eng::NotificationCenter::instance().post(SDKUtil::kVideoCallbackNotification);
+        EXPECT_EQ(settings::get(settings::kLife), 5);
+        EXPECT_EQ(settings::get(levelplay::kLifeVideoNum), levelplay::kDailyLifeVideos);
+        EXPECT_TRUE(eng::Log::contains("LifeLayer: lives already full (5), nothing bought"));
+        stepSeconds(0.5);
+        EXPECT_EQ(popup->getParent(), nullptr);
+    }
 }
 
 // Once a reward show has begun (its dim goes at 2.3 s, the popup at about 2.9 s) nothing more is

@@ -147,6 +147,11 @@ TEST_F(InputSoakTest, StepsThatOnceFailedPlayClean) {
          " hasvideo 1 0.75; drag 441 746 519 746 0.14 0.97; hasvideo 1 2.08; wait 2.25 0.46;"
          " drag 519 512 597 512 0.11 0.93; tap 480 820 0.02 Button_2; wait 2.73 0.03;"
          " tap 388 1217 0.44 livesbtn; away 104246 3"},
+        {"the lives popup's video tapped after the lives came back", 41049,
+         "tap 288 640 0.93 bg; wait 4.09 0.2; wait 2.57 0.76; tap 446 460 0.82; away 101 0.61; tap 106 344 0.54;"
+         " back 0.02; hasvideo 1 1.57; wait 1.16 0.07; tap 542 1230 0.15 setbtn; tap 215 49 0.65;"
+         " tap 438 306 2.2; wait 2.29 0.05; tap 542 1230 1.84 setbtn; tap 214 1230 0.15 livesbtn;"
+         " away 101444 1.63; tap 295 443 0.12"},
         {"the lives popup's buy at full lives", 1112,
          "tap 555 154 0.53; back 0.5; tap 949 1260 0.72; wait 1.41 0.17; drag 740 792 220 792 0.38 0.1;"
          " video 1 8 0.07; wait 2.14 0.17; tap 403 348 1; wait 2.6 0.18; away 3387 1.87"},
