@@ -3,8 +3,11 @@
 #include "app/AudioUtils.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/keyboard_listener.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "engine/touch_listener.h"
 
 eng::Node* JumpScene::makeCover() {
     eng::Sprite* cover = eng::Sprite::create(kCoverPicture);
@@ -13,6 +16,19 @@ eng::Node* JumpScene::makeCover() {
     cover->setPosition(visible.width / 2, visible.height / 2);
     if (visible.width > kDesignWidth) cover->setScale(visible.width / kDesignWidth);
     return cover;
+}
+
+void JumpScene::takeInput(eng::Node* cover) {
+    eng::EventDispatcher& input = eng::Director::instance().getEventDispatcher();
+    // A finger already down would still end on a button of the screen being left.
+    if (input.isTouchDown()) input.touchCancelled(input.currentTouch().location);
+    eng::TouchListener* touches = eng::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onBegan = [](const eng::Touch&) { return true; };
+    input.addListener(touches, cover);
+    eng::KeyboardListener* keys = eng::KeyboardListener::create();
+    keys->setSwallowKeys(true);
+    input.addListener(keys, cover);
 }
 
 void JumpScene::leaveUi(eng::CallFunc* action) {
@@ -30,6 +46,7 @@ void JumpScene::leaveUi(eng::CallFunc* action) {
         return;
     }
     scene->addChild(cover, kCoverZOrder);
+    takeInput(cover);
     cover->setOpacity(0);
     cover->runAction(eng::Sequence::create(eng::FadeIn::create(kFadeInSeconds), eng::EmptyStep::create(),
                                            eng::DelayTime::create(kSwitchWaitSeconds), action));

@@ -1,6 +1,8 @@
 // The scene-transition cover. The leaving screen fades a full-screen picture in and runs the
 // switch behind it; the arriving screen starts under the opaque picture and fades it out. Both
-// halves are fire-and-forget: the actions run on their own cover sprite and end with it.
+// halves are fire-and-forget: the actions run on their own cover sprite and end with it. The
+// leaving cover is the top of its scene for touches and keys and swallows them all: nothing of
+// the screen being left acts once its switch has begun (a finger down then is cancelled).
 //
 // Timeline of a switch from leaveUi at t = 0: opaque at 0.5 s, switch at 0.7 s, the new screen's
 // cover stays opaque until 1.2 s and is gone at 1.7 s.
@@ -32,4 +34,6 @@ public:
 private:
     // The cover picture centred on the visible area, scaled up on screens wider than 720 points.
     static eng::Node* makeCover();
+    // Binds to the cover listeners that take every touch and key while it is up.
+    static void takeInput(eng::Node* cover);
 };

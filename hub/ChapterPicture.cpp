@@ -59,4 +59,13 @@ void dressCostume(eng::SkeletonAnimation* pet, int costume) {
     pet->setAttachment(costume >= kHatCostumes ? "ribbon" : "hat", std::to_string(costume));
 }
 
+void scaleAboutCentre(eng::Node* panel, float scale) {
+    if (!panel) return;
+    const eng::Size size = panel->getContentSize();
+    const eng::Vec2 pivot = panel->getAnchorPointInPoints();
+    const eng::Vec2 centre{size.width / 2, size.height / 2};
+    panel->setScale(scale);
+    panel->setPosition(panel->getPosition() + (centre - pivot) * (1 - scale));
+}
+
 }  // namespace hub

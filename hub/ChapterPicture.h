@@ -1,5 +1,6 @@
 // What the chapter list and the new-chapter popup share: a chapter's picture cut to the chapter
-// frame, the player's pet standing on it, and the pet's costumes.
+// frame, the player's pet standing on it, the pet's costumes, and the narrow-screen fit of their
+// panel.
 #pragma once
 
 namespace eng {
@@ -19,5 +20,9 @@ eng::Sprite* addChapterPicture(eng::Node* frame, int chapter);
 eng::SkeletonAnimation* addChapterPet(eng::Node* picture);
 // An owned costume on `pet`: scarves (above 19) on the slot "ribbon", hats on "hat".
 void dressCostume(eng::SkeletonAnimation* pet, int costume);
+// Scales `panel` by `scale` about its centre, wherever its anchor lies: the narrow-screen moves
+// of the panel's parts count from a panel shrunk toward the middle of the screen. A layout's
+// "bg" is anchored at its corner, so scaling it alone would pull it toward the bottom left.
+void scaleAboutCentre(eng::Node* panel, float scale);
 
 }  // namespace hub

@@ -17,6 +17,7 @@
 #include "hub/ChapterTable.h"
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 
 using namespace hub;
@@ -53,7 +54,7 @@ bool LevelMap::init() {
     });
     const float w = eng::Director::instance().getVisibleSize().width;
     if (w < kDesignWidth) {
-        bg->setScale(w / kDesignWidth);
+        scaleAboutCentre(bg, w / kDesignWidth);
         if (background) background->setScale(kDesignWidth / w);
         if (di) di->setPositionY(di->getPositionY() - (1 - w / kDesignWidth) * kDesignHeight * kDesignWidth / w / 2);
     } else if (background) {
@@ -109,9 +110,9 @@ void LevelMap::updataList() {
 void LevelMap::setMainSkin(int skin) { dressCostume(pet, skin); }
 
 void LevelMap::close() {
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, 50, 65, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         LevelScene::propshow = false;
         removeFromParent();
     });

@@ -206,6 +206,8 @@ LevelScene* LevelScene::create() { return eng::make<LevelScene>(); }
 
 bool LevelScene::init() {
     if (!eng::Layer::init()) return false;
+    // Whatever the screen before held goes with it: the new hub takes taps once its blocker lifts.
+    guard::releaseAll();
     StartScene::mystartScene = nullptr;
     GameScene::myGameScene = nullptr;
     Carnival::myCarnival = nullptr;
@@ -214,6 +216,7 @@ bool LevelScene::init() {
     myLevelScene = this;
     propshow = false;
     chestnumoflevel = chestnumofstar = chest_type = 0;
+    creditUnflownCoins();
     fly_coin_num = 0;
     cilk_now = kNoTabRequest;
     m_pageview = nullptr;
@@ -262,6 +265,16 @@ LevelScene::~LevelScene() {
     // pointer; a home scene torn down with the engine must not leave it dangling.
     if (myLevelScene == this) myLevelScene = nullptr;
     if (m_pageview == pageView) m_pageview = nullptr;
+}
+
+void LevelScene::creditUnflownCoins() {
+    // Coins a claim queued are saved with it; a hub replaced before their flight leaves them
+    // queued. The wallet takes them now, or its next save would write the balance without them.
+    const int unflown = std::max(updateRew[kCoinSlot], 0) + std::max(fly_coin_num, 0);
+    if (unflown <= 0) return;
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->coin = MyUtils::saturatingAdd(wallet->coin, unflown);
+    wallet->SaveData();
 }
 
 void LevelScene::switchChampionMode() {
@@ -543,6 +556,7 @@ void LevelScene::updataCoin(float) {
 }
 
 void LevelScene::startCoinFlight() {
+    guard::raise(this);
     coinCountUp = false;
     PropSystem* wallet = PropSystem::getInstance();
     wallet->coin = MyUtils::saturatingAdd(wallet->coin, fly_coin_num);
@@ -551,21 +565,32 @@ void LevelScene::startCoinFlight() {
     opentouch(true);
     const eng::Vec2 target{topBar->getPositionX() + 0.02f * topBar->getContentSize().width,
                            topBar->getPositionY() - 0.5f * topBar->getContentSize().height};
-    for (int i = 0; i < kFlyingCoins; ++i) {
-        eng::Sprite* coin = eng::Sprite::create(kCoinPicture);
-        if (!coin) continue;
+    // Coins land in the order they start; a coin without its picture is left out, so the first
+    // and the last of those made start the count and end the flight.
+    std::vector<std::pair<int, eng::Sprite*>> coins;
+    for (int i = 0; i < kFlyingCoins; ++i)
+        if (eng::Sprite* coin = eng::Sprite::create(kCoinPicture)) coins.emplace_back(i, coin);
+    auto endFlight = [this] {
+        coinCountUp = true;
+        guard::release(this);
+        opentouch(false);
+    };
+    if (coins.empty()) {
+        eng::log("LevelScene: no coin picture %s; the coins are credited without their flight", kCoinPicture);
+        endFlight();
+        return;
+    }
+    const int firstCoin = coins.front().first, lastCoin = coins.back().first;
+    for (auto [i, coin] : coins) {
         coin->setName(kFlyingCoinName);
         coin->setPosition(winSize.width / 2 + kCoinSpread / 2 - std::rand() % kCoinSpread, kCoinStartY);
         coin->setScale(0);
         addChild(coin, kPopupZOrder);
         const float stagger = kCoinStagger * static_cast<float>(i);
-        auto land = [this, i] {
+        auto land = [this, i, firstCoin, lastCoin, endFlight] {
             AudioUtils::playSound(kCoinSound);
-            if (i == 0) coinCountUp = true;
-            if (i == kFlyingCoins - 1) {
-                rewarding = false;
-                opentouch(false);
-            }
+            if (i == firstCoin) coinCountUp = true;
+            if (i == lastCoin) endFlight();
         };
         coin->runAction(eng::Sequence::create(
             eng::DelayTime::create(stagger), eng::CallFunc::create([coin] {
@@ -605,6 +630,7 @@ void LevelScene::bouncePlayButton() {
 
 void LevelScene::updataTool(float) {
     if (!isHasRew) return;
+    guard::raise(this);  // the display holds the guard its writer handed on until it ends
     SDKUtil::getInstance()->firebaseSaveDate();
     isHasRew = false;
     int shown = 0;
@@ -614,7 +640,7 @@ void LevelScene::updataTool(float) {
     const float handOver = kRewardPerIconSeconds * static_cast<float>(shown) + kRewardPerIconSeconds;
     if (updateRew[kCoinSlot] == 0) {
         runAction(eng::Sequence::create(eng::DelayTime::create(handOver), eng::CallFunc::create([this] {
-                                            rewarding = false;
+                                            guard::release(this);
                                             opentouch(false);
                                         })));
     }

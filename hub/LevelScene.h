@@ -11,7 +11,11 @@
 // reward queue into the play button (0.05 s). The back key closes hub popups by tag.
 //
 // Decided here: a director reset (a fresh engine, as between tests or on a host restart) puts
-// every static back to its start value, as a new run of the program would.
+// every static back to its start value, as a new run of the program would. A new hub drops every
+// hold of the busy guard (hub/RewardingGuard.h): no work of the screen before can end on it. Its
+// reward display and coin flight hold the guard themselves until they end. Coins a claim queued
+// that the hub before never flew in (it was replaced first) are credited to the wallet at
+// creation: the claim saved them already, and the wallet's next save would write them away.
 #pragma once
 
 #include <string>
@@ -141,6 +145,7 @@ private:
     void animateTabs(int page, bool tapped);
     void placeRedDot();
     void startCoinFlight();
+    void creditUnflownCoins();
     void countCoins();
     void addGuide(eng::Node* stencil, const char* name, eng::Node* dim);
 

@@ -19,6 +19,7 @@
 #include "hub/HubConstants.h"
 #include "hub/HubEffects.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 
 using namespace hub;
@@ -203,9 +204,9 @@ void LianShengLyaer::updata(float) {
 }
 
 void LianShengLyaer::close() {
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, 60, 80, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         removeFromParent();
     });
 }

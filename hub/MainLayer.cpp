@@ -25,6 +25,7 @@
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 
 using namespace hub;
@@ -189,12 +190,7 @@ void MainLayer::initRightUi() {
     levelpopup::onTap(taskButton, [] { openOnHub(hubpopup::createTaskLayer, kQuestTag); });
     levelpopup::onTap(streakButton, [] { openOnHub(hubpopup::createLianShengLyaer, kQuestTag); });
     levelpopup::onTap(hardButton, [] {
-        if (LevelScene::rewarding) return;
-        LevelScene::rewarding = true;
-        JumpScene::leaveUi(eng::CallFunc::create([] {
-            LevelScene::rewarding = false;
-            eng::Director::instance().replaceScene(Carnival::createScene());
-        }));
+        if (!LevelScene::rewarding) leaveForArena(nullptr);
     });
     applyVisibility();
     updata(0);
@@ -229,6 +225,15 @@ void MainLayer::initUI() {
                                         eng::CallFunc::create([this] { runIdlePopupChain(); })));
     }
     initChests();
+}
+
+void MainLayer::leaveForArena(eng::Node* holder) {
+    LevelScene* hubLayer = LevelScene::myLevelScene;
+    guard::handOn(holder, hubLayer);
+    JumpScene::leaveUi(eng::CallFunc::create([hubLayer] {
+        guard::release(hubLayer);
+        eng::Director::instance().replaceScene(Carnival::createScene());
+    }));
 }
 
 void MainLayer::showChapterBackground(int chapter) {

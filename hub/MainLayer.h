@@ -87,6 +87,11 @@ private:
     // The intro overlays' black panel and board; null without the board picture.
     eng::Sprite* addIntroBoard(const char* picture);
     void removeIntro();
+    // What the intros are added to: the hub over the pages (this page without a hub).
+    eng::Node* introHolder();
+    // The cover to the arena screen; the guard `holder` holds (none: a new one) goes to the hub
+    // and stays up until the arena screen replaces it.
+    static void leaveForArena(eng::Node* holder);
     void showChapterBackground(int chapter);
 
     eng::Node* root = nullptr;

@@ -21,6 +21,7 @@
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 
@@ -50,13 +51,13 @@ NewMap* NewMap::create() { return eng::make<NewMap>(); }
 
 bool NewMap::init() {
     if (!BaseLayer::init()) return false;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     const int maxLevel = DataManager::getInstance()->getMaxLv(0);
     eng::ui::LoadedLayout layout = levelpopup::addLayout(this, kLayout);
     root = layout.root;
     timeline = layout.timeline;
     if (!root) {
-        LevelScene::rewarding = false;
+        guard::release(this);
         return true;
     }
     root->setScale(1.0f);
@@ -90,7 +91,7 @@ bool NewMap::init() {
 
     const float w = win.width;
     if (w < kDesignWidth) {
-        if (bg) bg->setScale(w / kDesignWidth);
+        scaleAboutCentre(bg, w / kDesignWidth);
         if (background) background->setScale(kDesignWidth / w);
         const float o = (1 - w / kDesignWidth) * kDesignHeight * kDesignWidth / w;
         if (di) di->setPositionY(di->getPositionY() - o / 2);
@@ -119,7 +120,7 @@ bool NewMap::init() {
         eng::log("NewMap: %s has no timeline of 120 frames", kLayout);
         if (pet) pet->setVisible(true);
         schedule([this](float dt) { updata(dt); }, "updata", kFillTickSeconds);
-        LevelScene::rewarding = false;
+        guard::release(this);
         return true;
     }
     timeline->setFrameEndCallback(50, "close", [this] {
@@ -127,7 +128,7 @@ bool NewMap::init() {
         if (pet) pet->setVisible(true);
         timeline->play(50, 120);
     });
-    timeline->setFrameEndCallback(120, "close", [] { LevelScene::rewarding = false; });
+    timeline->setFrameEndCallback(120, "close", [this] { guard::release(this); });
     timeline->play(0, 50);
     return true;
 }
@@ -190,9 +191,9 @@ void NewMap::close() {
         removeFromParent();
         return;
     }
-    LevelScene::rewarding = true;
+    guard::raise(this);
     root->runAction(MyUtils::hideLayer(0.01f, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         LevelScene::propshow = false;
         const bool champion = settings::get(settings::kIsRankModel);
         LevelScene* hubLayer = LevelScene::myLevelScene;

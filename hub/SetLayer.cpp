@@ -20,6 +20,7 @@
 #include "engine/ui_layout_panel.h"
 #include "engine/ui_page_view.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 
 namespace {
@@ -89,9 +90,9 @@ void SetLayer::initUi() {
 }
 
 void SetLayer::close() {
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, 70, 90, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         SDKUtil::getInstance()->addInterstitialEvent(kSettingsClosedInterstitial);
         removeFromParent();
     });

@@ -19,6 +19,7 @@
 #include "hub/LevelScene.h"
 #include "hub/LianShengLyaer.h"
 #include "hub/MainLayer.h"
+#include "hub/RewardingGuard.h"
 
 using namespace hub;
 
@@ -179,6 +180,10 @@ void MainLayer::openliansheng() {
     medal->setAnimation(0, LianShengLyaer::medalLook(s - 1), true);
     if (s == 1) medal->setVisible(false);
     const int level = maxLevel;
+    const bool mayOpenPopup = level >= kStreakFirstLevel && level <= kLastStreakPopupLevel;
+    // The after-win chain lifts the blocker before the medal decides: until then the guard keeps
+    // a tap from opening a popup that the streak popup would cover.
+    if (mayOpenPopup) guard::raise(medal);
     medal->runAction(eng::Sequence::create(
         eng::MoveBy::create(0.2, {0, -0.4f * size.height}),
         eng::Spawn::create(eng::ScaleTo::create(0.2, 0.7f), eng::JumpTo::create(0.2, corner + eng::Vec2{0, 100}, 50, 1),
@@ -192,8 +197,9 @@ void MainLayer::openliansheng() {
         eng::EaseBackOut::create(eng::ScaleTo::create(0.2, kMedalScale)), eng::DelayTime::create(0.2),
         eng::EaseBackOut::create(eng::JumpTo::create(0.3, corner, 20, 1)),
         eng::EaseBackOut::create(eng::RotateTo::create(0.4, kMedalTilt)), eng::DelayTime::create(0.2),
-        eng::CallFunc::create([level, s] {
-            if (level >= kStreakFirstLevel && level <= kLastStreakPopupLevel && !LevelScene::propshow) {
+        eng::CallFunc::create([medal, mayOpenPopup, s] {
+            if (mayOpenPopup) guard::release(medal);
+            if (mayOpenPopup && !LevelScene::propshow) {
                 LevelScene::propshow = true;
                 hubpopup::openOnHub(hubpopup::createLianShengLyaer, kQuestTag);
             } else {

@@ -5,11 +5,9 @@
 #include "app/DataManager.h"
 #include "app/AudioUtils.h"
 #include "app/GlobalSchedule.h"
-#include "app/JumpScene.h"
 #include "app/MyUtils.h"
 #include "app/SDKUtil.h"
 #include "app/SpinAnimation.h"
-#include "arena/Carnival.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/director.h"
@@ -26,6 +24,7 @@
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
 
@@ -334,22 +333,30 @@ void MainLayer::landStar(int i, int k, int total) {
 
 void MainLayer::opendaily() { hubpopup::openOnHub(hubpopup::createDailyLayer, kDailyTag); }
 
+eng::Node* MainLayer::introHolder() {
+    // On the page the intro would ride along with a swipe and leave the screen; over the hub it
+    // stays put and its dim keeps the swipe from the pages.
+    return LevelScene::myLevelScene ? static_cast<eng::Node*>(LevelScene::myLevelScene) : this;
+}
+
 eng::Sprite* MainLayer::addIntroBoard(const char* picture) {
     eng::Sprite* board = eng::Sprite::create(picture);
     if (!board) return nullptr;
+    eng::Node* holder = introHolder();
     eng::ui::Layout* dim = levelpopup::dimLayout(kIntroDim);
     dim->setScale(kIntroDimScale);
-    addChild(dim, kIntroZOrder, kIntroDimName);
+    holder->addChild(dim, kIntroZOrder, kIntroDimName);
     board->setPosition(winSize.width / 2, winSize.height / 2);
-    addChild(board, kIntroZOrder + 1, kIntroBoardName);
+    holder->addChild(board, kIntroZOrder + 1, kIntroBoardName);
     MyUtils::popLayer(board);
-    LevelScene::rewarding = true;
+    guard::raise(board);
     return board;
 }
 
 void MainLayer::removeIntro() {
-    removeChildByName(kIntroDimName);
-    removeChildByName(kIntroBoardName);
+    eng::Node* holder = introHolder();
+    holder->removeChildByName(kIntroDimName);
+    holder->removeChildByName(kIntroBoardName);
 }
 
 void MainLayer::openstage() {
@@ -362,10 +369,8 @@ void MainLayer::openstage() {
         sign->setPosition(at);
         board->addChild(sign, 1);
     }
-    levelpopup::onTap(addBoardButton(board, "Button_continue", kContinuePicture, kContinueText, at), [this] {
-        removeIntro();
-        LevelScene::rewarding = false;
-    });
+    levelpopup::onTap(addBoardButton(board, "Button_continue", kContinuePicture, kContinueText, at),
+                      [this] { removeIntro(); });
 }
 
 void MainLayer::openhard() {
@@ -385,18 +390,12 @@ void MainLayer::openhard() {
         board->addChild(sign, 1);
     }
     eng::ui::Button* go = addBoardButton(board, "Button_continue", kContinuePicture, kContinueText, at);
-    levelpopup::onTap(go, [this, go] {
+    levelpopup::onTap(go, [this, go, board] {
         go->setTouchEnabled(false);
+        leaveForArena(board);
         removeIntro();
-        JumpScene::leaveUi(eng::CallFunc::create([] {
-            LevelScene::rewarding = false;
-            eng::Director::instance().replaceScene(Carnival::createScene());
-        }));
     });
     levelpopup::onTap(addBoardButton(board, "Button_close", kClosePicture, nullptr,
                                      {size.width - kIntroCloseInset, size.height - kIntroCloseInset}),
-                      [this] {
-                          LevelScene::rewarding = false;
-                          removeIntro();
-                      });
+                      [this] { removeIntro(); });
 }

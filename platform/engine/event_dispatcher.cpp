@@ -221,8 +221,11 @@ void EventDispatcher::cancelClaim(TouchListener* listener) {
 void EventDispatcher::keyReleased(int keyCode) {
     const int key = keyCode == kKeyEscape ? kKeyBack : keyCode;
     std::vector<RefPtr<KeyboardListener>> targets = listenersInDispatchOrder(keyListeners_);
-    for (RefPtr<KeyboardListener>& l : targets)
-        if (isActive(*l) && l->onKeyReleased) l->onKeyReleased(key);
+    for (RefPtr<KeyboardListener>& l : targets) {
+        if (!isActive(*l)) continue;
+        if (l->onKeyReleased) l->onKeyReleased(key);
+        if (l->isSwallowKeys()) return;
+    }
 }
 
 }  // namespace eng

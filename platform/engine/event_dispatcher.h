@@ -61,7 +61,8 @@ public:
     void touchMoved(const Vec2& point);
     void touchEnded(const Vec2& point);
     void touchCancelled(const Vec2& point);
-    // Escape is delivered as kKeyBack; other codes are delivered unchanged.
+    // Escape is delivered as kKeyBack; other codes are delivered unchanged. Offered in the order
+    // of touches; a listener that swallows keys is the last to get one.
     void keyReleased(int keyCode);
 
     bool isTouchDown() const { return touchDown_; }

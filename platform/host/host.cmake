@@ -84,18 +84,57 @@ function(tilecore_host_attach_tests)
   list(FILTER test_sources EXCLUDE REGEX "/tests/jni/bare/")
   set_property(TARGET tilecore-tests PROPERTY SOURCES ${test_sources})
 
-  # What a host run prints when something went wrong: a script step skipped or not found, a soft
-  # lock, a level or popup missing, a Java exception, a file unreadable or corrupt, a sanitizer.
-  set(host_complaints "skipped|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
+  # What a host run prints when something went wrong: a script step skipped or not found, a tap
+  # off the screen, a soft lock, a level or popup missing, a Java exception, a file unreadable or
+  # corrupt, a sanitizer.
+  set(host_complaints "skipped|outside the frame|soft lock|no swap makes a match|no level board|no result popup|no tool bar|could not|cleared a Java exception|no node|not found|cannot read|corrupt|runtime error|Sanitizer")
 
   # A host test that plays a script on a folder of its own: BODY is a shell script run with
-  # host, scripts and work set and tests/host/host_test.sh sourced (which empties work).
+  # host, scripts and work set and tests/host/host_test.sh sourced (which empties work). A fifth
+  # argument is the screen's size in pixels: the script's host runs get it as --frame.
   function(tilecore_host_script_test name folder timeout body)
-    set(prologue [=[host="$0"; scripts="$1"; work="$2"; . "$3"]=])
+    set(prologue [=[host="$0"; scripts="$1"; work="$2"; frame="${4#-}"; . "$3"]=])
+    set(frame -)  # none: the host's default screen
+    if(ARGC GREATER 4)
+      set(frame ${ARGV4})
+    endif()
     add_test(NAME ${name}
       COMMAND sh -c "${prologue}\n${body}" $<TARGET_FILE:tilecore-host> ${TILECORE_HOST_DIR}/scripts
-        ${CMAKE_BINARY_DIR}/${folder} ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh)
+        ${CMAKE_BINARY_DIR}/${folder} ${CMAKE_SOURCE_DIR}/tests/host/host_test.sh ${frame})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  endfunction()
+
+  # The same test on the default screen and, as NAME_narrow and NAME_wide, on a narrow phone (576
+  # points wide) and a wide one (960 points), where a button laid out for 720 points can leave the
+  # screen (the host refuses a tap there).
+  function(tilecore_host_script_test_on_phones name folder timeout body)
+    tilecore_host_script_test(${name} ${folder} ${timeout} "${body}")
+    tilecore_host_script_test(${name}_narrow ${folder}-narrow ${timeout} "${body}" 1080x2400)
+    tilecore_host_script_test(${name}_wide ${folder}-wide ${timeout} "${body}" 1536x2048)
+  endfunction()
+
+  # Plays the script SCRIPT (a name in the scripts folder) on a fresh writable folder on the
+  # default screen (the test NAME), a narrow phone (NAME_narrow, 576 points wide) and a wide one
+  # (NAME_wide, 960 points); the output must hold EXPECTED, where @WIDTH@ stands for the scene's
+  # width in points.
+  function(tilecore_host_play_on_phones name expected script)
+    foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
+      list(GET phone 0 phone_name)
+      list(GET phone 1 frame)
+      list(GET phone 2 visible_width)
+      set(test_name ${name})
+      set(frame_option)
+      if(frame)
+        set(test_name ${name}_${phone_name})
+        set(frame_option --frame ${frame})
+      endif()
+      string(REPLACE "@WIDTH@" ${visible_width} wanted "${expected}")
+      add_test(NAME ${test_name}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
+          "${wanted}" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
+          --script ${TILECORE_HOST_DIR}/scripts/${script})
+      set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+    endforeach()
   endfunction()
 
   # The demo script, judged by its dump of the combination: the stripe and bomb's show is on the
@@ -240,7 +279,7 @@ function(tilecore_host_attach_tests)
   # The hub's reward screens from their side buttons, on a save of a player at level 60 who has
   # played before on this day: the daily claim's coins fly into the bar, the chest buttons show the
   # progress to the next chests, the first quest is claimed, the video box pays a booster and coins.
-  tilecore_host_script_test(host.rewards_hub rewards-hub 120 [=[
+  set(rewards_hub_body [=[
       printf '{"maxlevel":60,"money":100,"maxstar":45,"boxoflevel":5,"boxofstar":2,"completelevel":10,"usetoolnum":5,"watchvideo":8}\n' > "$work/data.dat"
       seed_settings "$work/settings.txt" b isOneComeOn1Level 0 b On_Line_Game 1 i Task_Last_Date 2026001 i Map_Video_Last_Date 2026001 i Map_Video_Num 4 $quiet_hub
       play "$scripts/rewards_hub.script"
@@ -260,6 +299,7 @@ function(tilecore_host_attach_tests)
       section 'the level chest opened' 'back on the rebuilt hub' | grep -q 'tag=1002' || { echo "the chest dealt no cards"; exit 1; }
       section 'back on the rebuilt hub' | grep -q '"boxoflevel":6' || { echo "the opened chest was not saved"; exit 1; }
     ]=])
+  tilecore_host_script_test_on_phones(host.rewards_hub rewards-hub 120 "${rewards_hub_body}")
 
   # The arena track from the hub on a save past level 60: arena levels 1, 2 and 3 played and won
   # through the arena win popup, the track moving on, and the first milestone's prize granted and
@@ -321,23 +361,7 @@ function(tilecore_host_attach_tests)
   # It starts on an empty writable folder, as a first run after installation does, on a set clock
   # so every run plays the same boards; then on a narrow and on a wide phone, whose scenes are as
   # wide as the screen's shape makes the 1280-point height.
-  foreach(phone "default;;720" "narrow;1080x2400;576" "wide;1536x2048;960")
-    list(GET phone 0 name)
-    list(GET phone 1 frame)
-    list(GET phone 2 visible_width)
-    set(test_name host.demo_script)
-    set(frame_option)
-    if(frame)
-      set(test_name host.demo_script_${name})
-      set(frame_option --frame ${frame})
-    endif()
-    add_test(NAME ${test_name}
-      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/${test_name}-writable
-        "Scene z=0 pos=(0,0) size=${visible_width}x1280"
-        $<TARGET_FILE:tilecore-host> --fast --clock 1767225600 ${frame_option}
-        --script ${TILECORE_HOST_DIR}/scripts/game_demo.script)
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
-  endforeach()
+  tilecore_host_play_on_phones(host.demo_script "Scene z=0 pos=(0,0) size=@WIDTH@x1280" game_demo.script)
 
   # The demo's hub steps: the map page's play button and the level start's lead into level 2, a
   # level the first run never plays.
@@ -381,13 +405,13 @@ function(tilecore_host_attach_tests)
   # The hub on seeded saves: one visit each after 5, 10 and 20 levels, whose idle chain opens the
   # star-chest guide, the level-chest guide and the daily reward; then the tour of a level-60
   # player: the arena intro, the chapter list, the settings and the win-streak popup.
-  tilecore_host_script_test(host.hub_tour hub-tour 120 [=[
+  set(hub_tour_body [=[
       # seed NAME LEVEL [TYPE KEY VALUE]...: a writable folder with a save at LEVEL and settings.
       seed() {
         dir="$work/$1"; mkdir -p "$dir"; printf '{"maxlevel":%s}\n' "$2" > "$dir/data.dat"; shift 2
         seed_settings "$dir/settings.txt" "$@"
       }
-      visit() { "$host" --fast --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
+      visit() { "$host" --fast $frame_option --writable "$work/$1" --clock 1767225600 --script "$scripts/$2" > "$work/$1.txt" || exit 1; cat "$work/$1.txt"; }
       after() { sed -n "/-- $2/,\$p" "$work/$1.txt"; }
       guides="b first-starchest 1 b first-levelchest 1"
       seed level5 5 b isOneComeOn1Level 0
@@ -410,11 +434,9 @@ function(tilecore_host_attach_tests)
       after level60 'the win-streak popup closed' | grep -q 'LianShengLyaer' && { echo "the win-streak popup stayed"; exit 1; }
       exit 0
     ]=])
+  tilecore_host_script_test_on_phones(host.hub_tour hub-tour 120 "${hub_tour_body}")
 
-  # The popups after a level, reached by taps on their widgets.
-  add_test(NAME host.level_popups_script
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/host/play_script.sh ${CMAKE_BINARY_DIR}/host.level_popups_script-writable
-      "LoseLayer: lives 4 -> 3" $<TARGET_FILE:tilecore-host> --fast --clock 1767225600
-      --script ${TILECORE_HOST_DIR}/scripts/level_popups.script)
-  set_tests_properties(host.level_popups_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "${host_complaints}")
+  # The popups after a level, reached by taps on their widgets, on the default, a narrow and a
+  # wide screen.
+  tilecore_host_play_on_phones(host.level_popups_script "LoseLayer: lives 4 -> 3" level_popups.script)
 endfunction()

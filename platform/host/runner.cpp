@@ -62,6 +62,13 @@ ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options))
 InputSink& ScriptRunner::input() { return options_.input ? *options_.input : defaultInput_; }
 
 void ScriptRunner::tapAt(const eng::Vec2& at) {
+    // A finger cannot touch what lies off the screen: a test must not pass on such a button.
+    const eng::Size frame = eng::Director::instance().getVisibleSize();
+    if (at.x < 0 || at.y < 0 || at.x > frame.width || at.y > frame.height) {
+        eng::log("host: tap at (%.1f, %.1f) refused: outside the frame of %.0fx%.0f points", at.x, at.y, frame.width,
+                 frame.height);
+        return;
+    }
     input().touchBegan(at);
     input().touchEnded(at);
 }

@@ -62,7 +62,7 @@ public:
 
 private:
     InputSink& input();
-    // A finger put down and lifted at `at`.
+    // A finger put down and lifted at `at`; refused, with a log line, outside the frame.
     void tapAt(const eng::Vec2& at);
     bool play(const Command& command);
     void dragCells(const Command& command);

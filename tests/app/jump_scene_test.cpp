@@ -1,8 +1,14 @@
+#include <string>
+#include <vector>
+
 #include "app/AudioUtils.h"
 #include "app/JumpScene.h"
 #include "engine/actions.h"
 #include "engine/audio_engine.h"
+#include "engine/event_dispatcher.h"
+#include "engine/keyboard_listener.h"
 #include "engine/sprite.h"
+#include "engine/touch_listener.h"
 #include "shell_test.h"
 
 namespace {
@@ -104,6 +110,33 @@ TEST_F(JumpSceneTest, SoundsOffKeepTheTimingAndPlayNothing) {
     stepFrames(42);
     EXPECT_TRUE(switched);
     EXPECT_EQ(guochangPlays(), 0);
+}
+
+TEST_F(JumpSceneTest, NothingOfTheScreenBeingLeftActsUnderTheCover) {
+    eng::Layer* layer = runEmptyScene();
+    std::vector<std::string> heard;
+    eng::TouchListener* touches = eng::TouchListener::create();
+    touches->onBegan = [&](const eng::Touch&) {
+        heard.push_back("began");
+        return true;
+    };
+    touches->onEnded = [&](const eng::Touch&) { heard.push_back("ended"); };
+    touches->onCancelled = [&](const eng::Touch&) { heard.push_back("cancelled"); };
+    eng::KeyboardListener* keys = eng::KeyboardListener::create();
+    keys->onKeyReleased = [&](int) { heard.push_back("key"); };
+    director().getEventDispatcher().addListener(touches, layer);
+    director().getEventDispatcher().addListener(keys, layer);
+
+    touchBegin(100, 100);  // a finger down as the switch begins
+    JumpScene::leaveUi(eng::CallFunc::create([] {}));
+    touchEnd(100, 100);
+    stepFrames(1);
+    tap(360, 640);
+    pressBack();
+    stepSeconds(0.6);
+    tap(360, 640);
+    pressBack();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "cancelled"}));
 }
 
 TEST_F(JumpSceneTest, BadArgumentsAreLoggedAndHarmless) {

@@ -6,6 +6,7 @@
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
 #include "hub/SetLayer.h"
+#include "levelplay/LevelPopups.h"
 #include "shell_test.h"
 #include "social/FBLoginLink.h"
 #include "social/FacebookMgr.h"
@@ -153,6 +154,19 @@ TEST_F(StartSceneTest, StartButtonLeadsUnderTheCoverToTheHomeSceneAndDisablesThe
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(LevelScene::myLevelScene, home);
     EXPECT_EQ(StartScene::mystartScene, nullptr);
+}
+
+TEST_F(StartSceneTest, TheSettingsOpenedAndClosedUnderTheStartCoverLeaveTheHomeSceneFree) {
+    DataManager::getInstance()->init();
+    StartScene* title = open();
+    tapNode(title->getStartButton());
+    tapNode(title->getChildByName(StartScene::kSettingsButtonName));
+    stepSeconds(0.45);  // its 0.33 s closing would end after the switch
+    if (eng::Node* popup = title->getChildByTag(StartScene::kSettingsTag))
+        tapNode(levelpopup::find<eng::Node>(popup, "Button_5"));
+    stepSeconds(0.35);
+    ASSERT_NE(screen<LevelScene>(), nullptr);
+    EXPECT_FALSE(LevelScene::rewarding);
 }
 
 TEST_F(StartSceneTest, FromTheHomeSceneTheTitleRevealsItselfUnderTheCover) {

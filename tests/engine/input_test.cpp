@@ -346,6 +346,27 @@ TEST_F(InputTest, EveryKeyListenerGetsTheBackKeyAndEscapeArrivesAsBack) {
     EXPECT_TRUE(got.empty());
 }
 
+TEST_F(InputTest, AKeyListenerThatSwallowsIsTheLastOfferedTheKey) {
+    eng::Layer* layer = runEmptyScene();
+    std::vector<std::string> got;
+    auto listenKeys = [&](Node* node, const std::string& name, bool swallow) {
+        KeyboardListener* k = KeyboardListener::create();
+        k->setSwallowKeys(swallow);
+        k->onKeyReleased = [&got, name](int) { got.push_back(name); };
+        events().addListener(k, node);
+    };
+    Node* under = child(layer, "under");
+    Node* top = Node::create();
+    layer->addChild(top, 10);
+    listenKeys(under, "under", false);
+    listenKeys(top, "top", true);
+    pressBack();
+    EXPECT_EQ(got, (std::vector<std::string>{"top"}));
+    top->removeFromParent();
+    pressBack();
+    EXPECT_EQ(got, (std::vector<std::string>{"top", "under"}));
+}
+
 TEST_F(InputTest, BadRegistrationsAreLoggedAndIgnored) {
     eng::Layer* layer = runEmptyScene();
     TouchListener* noBegan = TouchListener::create();

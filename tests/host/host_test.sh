@@ -17,10 +17,13 @@ quiet_hub="b first-levelchest 1 b first-starchest 1 b first-tup 1 b first-hard_m
 # The day's daily reward already claimed at the tests' clock.
 quiet_day="b frist_daily 1 i Daily_Get_Times 1767225600"
 
+# The screen's size in pixels (`--frame`) when the caller sets frame; the host's default otherwise.
+frame_option=${frame:+--frame $frame}
+
 # play SCRIPT [WRITABLE]: plays SCRIPT at the tests' clock on WRITABLE (default "$work") into
 # "$work/out.txt", and shows what it printed.
 play() {
-  "$host" --fast --writable "${2:-$work}" --clock 1767225600 --script "$1" > "$work/out.txt" || exit 1
+  "$host" --fast $frame_option --writable "${2:-$work}" --clock 1767225600 --script "$1" > "$work/out.txt" || exit 1
   cat "$work/out.txt"
 }
 # section FROM [TO]: what the script printed from the stop echoed "-- FROM" to the one echoed

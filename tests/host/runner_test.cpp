@@ -108,6 +108,19 @@ TEST_F(ScriptRunnerTest, TapOnAMissingNodeIsLoggedAndTouchesNothing) {
     EXPECT_TRUE(eng::Log::contains("host: tap: no node menu/gone in the running scene"));
 }
 
+TEST_F(ScriptRunnerTest, ATapOffTheScreenIsRefusedWithAComplaint) {
+    director().setFrameSize({1080, 2400});  // 576 x 1280 points
+    for (eng::Vec2 at : {eng::Vec2{100, -72}, eng::Vec2{-32, 640}, eng::Vec2{600, 640}, eng::Vec2{288, 1290}}) {
+        button->setPosition(at.x - 100, at.y - 50);
+        play("tap menu/play\n");
+    }
+    EXPECT_TRUE(input.events.empty());
+    EXPECT_TRUE(eng::Log::containsSubstring("host: tap at (100.0, -72.0) refused: outside the frame of 576x1280 points"));
+    button->setPosition(476, 1180);  // the box's far corner on the frame's
+    play("tap menu/play\n");
+    EXPECT_THAT(input.events, ElementsAre("began 576,1230", "ended 576,1230"));
+}
+
 TEST_F(ScriptRunnerTest, DragMovesOnceAFrameAndEndsAtTheTarget) {
     play("drag 0 0 40 0 0.05\n");  // three frames at 60 per second
     EXPECT_THAT(input.events, ElementsAre("began 0,0", "moved 13,0", "moved 27,0", "moved 40,0", "ended 40,0"));

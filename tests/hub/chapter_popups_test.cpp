@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/screen_capture.h"
@@ -110,6 +112,31 @@ TEST_F(ChapterPopupsTest, TheChapterListClosesWithItsFramesUnlessARewardRuns) {
     EXPECT_FALSE(LevelScene::propshow);
 }
 
+TEST_F(ChapterPopupsTest, OnEveryScreenWidthTheButtonsAndTheListAreOnTheScreen) {
+    const auto inside = [](const eng::Rect& box, float w) {
+        return box.minX() >= 0 && box.maxX() <= w && box.minY() >= 0 && box.maxY() <= 1280;
+    };
+    for (float w : {576.0f, 640.0f, 720.0f, 960.0f}) {
+        for (bool chapterList : {true, false}) {
+            SCOPED_TRACE(testing::Message() << w << (chapterList ? " chapter list" : " new-chapter popup"));
+            director().setFrameSize({w, 1280});
+            eng::Node* popup = chapterList ? static_cast<eng::Node*>(openOnHub<LevelMap>(30)) : openOnHub<NewMap>(21);
+            std::vector<eng::Node*> buttons;
+            const std::function<void(eng::Node*)> collect = [&](eng::Node* node) {
+                if (dynamic_cast<eng::ui::Button*>(node)) buttons.push_back(node);
+                for (eng::Node* child : node->getChildren()) collect(child);
+            };
+            collect(popup);
+            EXPECT_EQ(buttons.size(), chapterList ? 1u : 2u);
+            for (eng::Node* button : buttons)
+                EXPECT_TRUE(inside(button->getWorldBoundingBox(), w)) << button->getName();
+            if (chapterList) {
+                EXPECT_TRUE(inside(find<eng::Node>(popup, "ListView")->getWorldBoundingBox(), w));
+            }
+        }
+    }
+}
+
 TEST_F(ChapterPopupsTest, TheMapTapOpensTheChapterList) {
     LevelScene* home = openIdleHub();
     tap(360, 800);
@@ -176,7 +203,7 @@ TEST_F(ChapterPopupsTest, TheNewChapterPopupClosesAfterItsCelebration) {
     EXPECT_EQ(LevelScene::myLevelScene->getChildByTag(hub::kChapterTag), nullptr);
     EXPECT_FALSE(LevelScene::propshow);
     EXPECT_FALSE(LevelScene::rewarding);
-    EXPECT_EQ(mapPage()->getChildByName(MainLayer::kIntroBoardName), nullptr);
+    EXPECT_EQ(LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName), nullptr);
 }
 
 TEST_F(ChapterPopupsTest, InChampionModeItsCloseOpensTheChampionIntro) {
@@ -186,7 +213,7 @@ TEST_F(ChapterPopupsTest, InChampionModeItsCloseOpensTheChampionIntro) {
     stepSeconds(2.1);
     tapNode(find<eng::Node>(popup, "Button_x"));
     stepSeconds(0.5);
-    EXPECT_NE(mapPage()->getChildByName(MainLayer::kIntroBoardName), nullptr);
+    EXPECT_NE(LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName), nullptr);
     EXPECT_TRUE(LevelScene::rewarding) << "held by the intro";
 }
 

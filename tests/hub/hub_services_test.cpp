@@ -1,23 +1,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/PropSystem.h"
 #include "app/StartScene.h"
 #include "engine/clipping_node.h"
+#include "engine/file_utils.h"
 #include "engine/skeleton.h"
 #include "engine/label.h"
 #include "engine/settings_store.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "hub/ChapterTable.h"
 #include "hub/HubConstants.h"
 #include "hub/HubKeys.h"
 #include "hub_test.h"
+#include "rewards/RewardPopup.h"
 
 namespace {
 
-using HubServicesTest = hubtest::HubTest;
+class HubServicesTest : public hubtest::HubTest {
+protected:
+    // Plays on a pack whose picture list lacks `picture`: the pack's folders linked, the list copied.
+    void hidePicture(const std::string& picture) {
+        namespace fs = std::filesystem;
+        const fs::path pack = eng::FileUtils::getAssetRoot();
+        const fs::path copy = writableDir() / "pack";
+        fs::create_directories(copy);
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack))
+            if (entry.path().filename() != "pictures.txt") fs::create_symlink(entry.path(), copy / entry.path().filename());
+        std::ifstream in(pack / "pictures.txt");
+        std::ofstream out(copy / "pictures.txt");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(picture + " ", 0) != 0) out << line << '\n';
+        out.close();
+        eng::FileUtils::setAssetRoot(copy.string());
+        eng::TextureCache::instance().removeTextureForKey(picture);
+    }
+    // Coins queued as a claim queues them, handed to the hub's display.
+    static void queueCoins(int coins) {
+        rewardpopup::queueCoins(coins);
+        LevelScene::isHasRew = true;
+        LevelScene::rewarding = true;
+    }
+};
 
 std::vector<eng::Node*> childrenNamed(eng::Node* parent, const std::string& name) {
     std::vector<eng::Node*> out;
@@ -80,6 +109,45 @@ TEST_F(HubServicesTest, TheRewardQueueFliesEachSlotAndCreditsCoinsOnlyThroughThe
         for (int slot = 0; slot < LevelScene::kRewardKinds; ++slot) EXPECT_EQ(LevelScene::updateRew[slot], 0) << slot;
         EXPECT_EQ(home->getShownCoins(), wallet->coin) << "the label has counted up";
     }
+}
+
+TEST_F(HubServicesTest, TheCoinFlightEndsWithItsLastCoinAndWithoutItsPictureAtOnce) {
+    for (bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "ten coins fly" : "no coin picture");
+        if (!picture) hidePicture("level/jinbi.png");
+        LevelScene* home = openIdleHub();
+        const int before = PropSystem::getInstance()->coin;
+        queueCoins(40);
+        stepSeconds(0.5);  // the hand-over after 0.4 s, the flight at the next tick
+        EXPECT_EQ(childrenNamed(home, LevelScene::kFlyingCoinName).size(), picture ? 10u : 0u);
+        EXPECT_EQ(PropSystem::getInstance()->coin, before + 40);
+        stepSeconds(1.1);  // the first coin has landed, the last is on its way
+        EXPECT_EQ(LevelScene::rewarding, picture);
+        EXPECT_EQ(blockerUp(), picture);
+        EXPECT_GT(home->getShownCoins(), before) << "the label counts from the first landing";
+        stepSeconds(0.5);
+        EXPECT_FALSE(LevelScene::rewarding);
+        EXPECT_FALSE(blockerUp());
+        stepSeconds(2.0);
+        EXPECT_EQ(home->getShownCoins(), before + 40);
+    }
+}
+
+TEST_F(HubServicesTest, CoinsQueuedUnderTheCoverReachTheNextHubsWallet) {
+    openIdleHub();
+    PropSystem* wallet = PropSystem::getInstance();
+    const int before = wallet->coin;
+    pressBack();  // the cover to the title
+    stepSeconds(0.5);
+    queueCoins(30);  // a video answer paid under the cover
+    stepSeconds(0.3);
+    ASSERT_NE(screen<StartScene>(), nullptr);
+    LevelScene* next = openHub();
+    EXPECT_EQ(wallet->coin, before + 30);
+    EXPECT_EQ(next->getShownCoins(), before + 30);
+    wallet->coin -= 10;
+    wallet->SaveData();
+    EXPECT_EQ(DataManager::getInstance()->getMoney(), before + 20) << "the saved grant is kept";
 }
 
 TEST_F(HubServicesTest, RewardIconsLandOnThePlayButtonOnEveryScreenWidth) {

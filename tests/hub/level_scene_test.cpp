@@ -54,7 +54,7 @@ TEST_F(LevelSceneTest, HubCreationResetsItsSetAndLeavesTheRest) {
     EXPECT_EQ(LevelScene::curLevel, 17);
     EXPECT_EQ(LevelScene::m_videoNum, 3);
     EXPECT_EQ(GameScene::g_sceneType, 0);
-    EXPECT_TRUE(LevelScene::rewarding) << "survives the switch";
+    EXPECT_FALSE(LevelScene::rewarding) << "a new hub starts with no guard held";
     EXPECT_TRUE(LevelScene::playNext);
     EXPECT_TRUE(LevelScene::g_gameRate);
     EXPECT_TRUE(LevelScene::g_bringBoots[1]);

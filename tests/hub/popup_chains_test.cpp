@@ -22,7 +22,7 @@ std::vector<std::string> opened(LevelScene* home) {
     if (home->getChildByName(LevelScene::kPetGuideName)) out.push_back("pet guide");
     for (int tag : {hub::kChapterTag, hub::kDailyTag, hub::kQuestTag})
         if (eng::Node* popup = home->getChildByTag(tag)) out.push_back(popup->kindName());
-    if (auto* board = home->getMapPage()->getChildByName<eng::Sprite>(MainLayer::kIntroBoardName))
+    if (auto* board = home->getChildByName<eng::Sprite>(MainLayer::kIntroBoardName))
         out.push_back(board->getPicturePath() == "champion/bg33.png" ? "champion intro" : "arena intro");
     return out;
 }
@@ -286,6 +286,17 @@ TEST_F(StreakMedalTest, APopupOfTheChainKeepsTheStreakPopupAway) {
     EXPECT_STREQ(home->getChildByTag(hub::kChapterTag)->kindName(), "TupLayer");
     EXPECT_EQ(home->getChildByTag(hub::kQuestTag), nullptr);
     EXPECT_EQ(settings::get(settings::kLianshengNowLevel), 1);
+}
+
+TEST_F(StreakMedalTest, APlayTapBeforeTheMedalDecidesOpensNothingUnderTheStreakPopup) {
+    settings::set(settings::kLianshengLevel, 1);
+    DataManager::getInstance()->setMaxLv(0, 55);
+    LevelScene* home = winAndReturn();  // the blocker is down, the medal still on its way
+    tapNode(mapButton("Button_play"));
+    stepSeconds(1.5);
+    EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), nullptr);
+    ASSERT_NE(home->getChildByTag(hub::kQuestTag), nullptr);
+    EXPECT_STREQ(home->getChildByTag(hub::kQuestTag)->kindName(), "LianShengLyaer");
 }
 
 }  // namespace

@@ -183,6 +183,18 @@ TEST_F(SettingsPopupTest, LeavingALevelAsksWhenItCostsALifeOrAStreak) {
     }
 }
 
+TEST_F(SettingsPopupTest, ItsCloseTappedUnderTheCoverOfALeaveLeavesTheHomeSceneFree) {
+    settings::set(settings::kLianshengLevel, 0);
+    SetLayer* popup = openInLevel(false, false);  // nothing to lose: the leave needs no confirmation
+    tapNode(find<eng::Node>(popup, "Button_x"));
+    stepSeconds(0.45);  // its 0.33 s closing would end after the switch
+    tapNode(find<eng::Node>(popup, "Button_5"));
+    stepSeconds(0.35);
+    ASSERT_NE(screen<LevelScene>(), nullptr);
+    EXPECT_FALSE(LevelScene::rewarding);
+    LifeSystem::getInstance()->isTimeOne = true;
+}
+
 TEST_F(SettingsPopupTest, KeepPlayingBringsTheSettingsBack) {
     SetLayer* popup = openInLevel(false, true);
     tapNode(find<eng::Node>(popup, "Button_x"));

@@ -8,8 +8,10 @@
 #include "engine/sprite.h"
 #include "engine/ui_loading_bar.h"
 #include "engine/ui_text.h"
+#include "engine/ui_page_view.h"
 #include "hub/HubConstants.h"
 #include "hub_test.h"
+#include "levelplay/LevelPopups.h"
 
 namespace {
 
@@ -295,14 +297,14 @@ TEST_F(SideButtonsTest, TheChampionIntroHoldsTheHubUntilContinue) {
     mapPage()->openstage();
     EXPECT_TRUE(settings::get(settings::kFirstRankModel));
     EXPECT_TRUE(LevelScene::rewarding);
-    eng::Node* board = mapPage()->getChildByName(MainLayer::kIntroBoardName);
+    eng::Node* board = LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName);
     ASSERT_NE(board, nullptr);
     stepSeconds(0.5);
     tapNode(board->getChildByName("Button_continue"));
     stepFrames(1);
     EXPECT_FALSE(LevelScene::rewarding);
-    EXPECT_EQ(mapPage()->getChildByName(MainLayer::kIntroBoardName), nullptr);
-    EXPECT_EQ(mapPage()->getChildByName(MainLayer::kIntroDimName), nullptr);
+    EXPECT_EQ(LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName), nullptr);
+    EXPECT_EQ(LevelScene::myLevelScene->getChildByName(MainLayer::kIntroDimName), nullptr);
 }
 
 TEST_F(SideButtonsTest, TheArenaIntroUnlocksOnceAndLeadsToTheArena) {
@@ -316,7 +318,7 @@ TEST_F(SideButtonsTest, TheArenaIntroUnlocksOnceAndLeadsToTheArena) {
         openIdleHub();
         mapPage()->openhard();
         EXPECT_TRUE(settings::get(settings::kFirstHardModel));
-        eng::Node* board = mapPage()->getChildByName(MainLayer::kIntroBoardName);
+        eng::Node* board = LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName);
         ASSERT_NE(board, nullptr);
         bool titled = false;
         for (eng::Node* n : board->getChildren())
@@ -326,17 +328,36 @@ TEST_F(SideButtonsTest, TheArenaIntroUnlocksOnceAndLeadsToTheArena) {
         tapNode(board->getChildByName("Button_close"));
         stepFrames(1);
         EXPECT_FALSE(LevelScene::rewarding);
-        EXPECT_EQ(mapPage()->getChildByName(MainLayer::kIntroDimName), nullptr);
+        EXPECT_EQ(LevelScene::myLevelScene->getChildByName(MainLayer::kIntroDimName), nullptr);
     }
     mapPage()->openhard();
     stepSeconds(0.5);
-    eng::Node* go = mapPage()->getChildByName(MainLayer::kIntroBoardName)->getChildByName("Button_continue");
+    eng::Node* go = LevelScene::myLevelScene->getChildByName(MainLayer::kIntroBoardName)->getChildByName("Button_continue");
     const eng::Rect box = go->getWorldBoundingBox();
     tap(box.midX(), box.midY());
     tap(box.midX(), box.midY());
     stepSeconds(1.5);
     EXPECT_NE(screen<Carnival>(), nullptr);
     EXPECT_FALSE(LevelScene::rewarding);
+}
+
+TEST_F(SideButtonsTest, AnIntroStaysOnTheScreenAndKeepsThePageWhenItIsSwiped) {
+    for (bool arena : {false, true}) {
+        SCOPED_TRACE(arena ? "arena intro" : "champion intro");
+        settings::set(settings::kFirstRankModel, false);
+        LevelScene* home = openIdleHub();
+        arena ? mapPage()->openhard() : mapPage()->openstage();
+        stepSeconds(0.5);
+        auto* board = levelpopup::find<eng::Node>(home, MainLayer::kIntroBoardName);
+        ASSERT_NE(board, nullptr);
+        drag({600, 700}, {60, 700}, 10);
+        stepSeconds(1.0);
+        EXPECT_LE(LevelScene::m_pageview->getCurrentPageIndex(), 0) << "the map page stays";
+        EXPECT_NEAR(board->getWorldBoundingBox().midX(), 360, 0.5) << "still in the middle of the screen";
+        tapNode(board->getChildByName(arena ? "Button_close" : "Button_continue"));
+        stepFrames(1);
+        EXPECT_FALSE(LevelScene::rewarding);
+    }
 }
 
 }  // namespace
