@@ -50,10 +50,13 @@ void SDKUtil::resetState() {
     ownActivity = false;
     wentToBackground = false;
     videoType = kVideoBoxVideo;
+    videoRequestOpen = false;
 }
 
 void SDKUtil::playVideo(eng::Object*, VideoSelector, VideoType type) {
     videoType = type;
+    // Opened before the host is asked: a host may answer inside the request.
+    videoRequestOpen = true;
     showVeil();
     ownActivity = true;
     SDKInterface::showVideo(type);
@@ -128,6 +131,11 @@ void SDKUtil::OnGetVideoResponse(int result, int) { getVideoResult(result); }
 
 void SDKUtil::getVideoResult(int result) {
     removeVeil();
+    if (!videoRequestOpen) {
+        eng::log("SDKUtil: a video answer (%d) with no open request, ignored", result);
+        return;
+    }
+    videoRequestOpen = false;
     if (result != 1) {
         eng::log("fail");
         return;

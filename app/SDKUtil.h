@@ -14,6 +14,11 @@
 // A veil is removed from its parent only while it still has one. A scene that goes stops its
 // veil's timer, so such a veil is held, off any scene, until the result, the next request or a
 // director reset.
+//
+// An answer pays only the request it answers: playVideo opens a request for its placement, the
+// first answer closes it (whatever its result), and a newer request replaces it. An answer with
+// no open request (none asked, or that request already answered) is logged and posts nothing, so
+// a host that answers twice, or unasked, pays nobody.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +54,8 @@ public:
     static SDKUtil* getInstance();
 
     // ----- videos -----
-    // Records the type, shows the veil, sets ownActivity and asks the host for the video. Without
-    // a running scene there is no veil (logged); the request still goes out.
+    // Records the type, opens the request, shows the veil, sets ownActivity and asks the host for
+    // the video. Without a running scene there is no veil (logged); the request still goes out.
     void playVideo(eng::Object* target, VideoSelector selector, VideoType type);
     // Whether a rewarded video is ready; true when the host lacks the query.
     bool hasVideo();
@@ -62,8 +67,9 @@ public:
 
     // The host's video callback; `extra` is not used.
     void OnGetVideoResponse(int result, int extra);
-    // Removes the veil; result 1 (watched) counts the day's video and posts "VideoCallback",
-    // anything else logs "fail" and posts nothing.
+    // Removes the veil and closes the open request; result 1 (watched) counts the day's video and
+    // posts "VideoCallback", anything else logs "fail" and posts nothing. Without an open request
+    // the answer is logged and ignored.
     void getVideoResult(int result);
     // The host's availability callback: logs the result only.
     void OnGetHasResponse(int result, int extra);
@@ -125,6 +131,8 @@ public:
     bool wentToBackground = false;
     // The placement of the last video request; meaningless before the first one.
     VideoType videoType = kVideoBoxVideo;
+    // Whether the last request (of placement videoType) still waits for its answer.
+    bool videoRequestOpen = false;
 
 private:
     SDKUtil() = default;

@@ -29,6 +29,7 @@
 #include "engine/ui_text.h"
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "levelplay/PlayLayer.h"
 
@@ -207,7 +208,7 @@ void Carnival::initUi() {
 
     if (freshWinOf(stageIndex) && maxLevel - 1 == target) {
         m_playNext = false;
-        LevelScene::rewarding = true;
+        guard::raise(this);
         setLevelLabel(maxLevel - 1);
         runAction(eng::Sequence::create(eng::DelayTime::create(kPrizeDelaySeconds),
                                         eng::CallFunc::create([this] { getReward(); })));
@@ -279,7 +280,7 @@ void Carnival::close() { toHub(); }
 
 void Carnival::getReward() {
     if (!panel) {
-        LevelScene::rewarding = false;
+        guard::release(this);
         return;
     }
     if (playButton) playButton->setTouchEnabled(false);
@@ -398,13 +399,13 @@ void Carnival::armSkip() {
         ball->removeFromParent();
         ball = nullptr;
     }
-    LevelScene::rewarding = false;
+    guard::release(this);
     if (prompt) prompt->setVisible(true);
 }
 
 void Carnival::skip() {
     if (LevelScene::rewarding || !overlay) return;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     for (int n = 0; n < prizeItems; ++n)
         if (eng::Node* item = panel->getChildByName(kItemName + std::to_string(n))) item->removeFromParent();
     if (prompt) {
@@ -420,14 +421,14 @@ void Carnival::skip() {
 
 void Carnival::afterSkip() {
     if (maxLevel > carnival::kLevels) {
-        LevelScene::rewarding = false;
+        guard::release(this);
         toHub();
         return;
     }
     showPrize(carnival::milestonePrize(stageIndex + 1), true);
     showProgress(milestoneLevels[static_cast<std::size_t>(stageIndex + 1)]);
     if (!playButton) {
-        LevelScene::rewarding = false;
+        guard::release(this);
         return;
     }
     std::vector<eng::FiniteTimeAction*> bounce = {
@@ -452,7 +453,7 @@ void Carnival::afterSkip() {
     }
     bounce.push_back(eng::ScaleTo::create(kBounceStepSeconds, 1.0f, 1.0f));
     bounce.push_back(eng::CallFunc::create([this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         playButton->setTouchEnabled(true);
     }));
     playButton->runAction(eng::Sequence::create(bounce));

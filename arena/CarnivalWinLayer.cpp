@@ -44,7 +44,6 @@ CarnivalWinLayer* CarnivalWinLayer::create() { return eng::make<CarnivalWinLayer
 
 bool CarnivalWinLayer::init() {
     if (!openPopup()) return false;
-    busy = true;
     if (panel) {
         levelpopup::setPicture(panel, kPanelPicture);
         levelpopup::setPicture(panel->getChildByName("dachao_1"), kBannerPicture);
@@ -65,7 +64,7 @@ bool CarnivalWinLayer::init() {
         eng::Director::instance().getEventDispatcher().addListener(anywhere, root);
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(kGuardSeconds), eng::CallFunc::create([this] {
-                                        busy = false;
+                                        opening = false;
                                         if (nextButton) nextButton->setTouchEnabled(true);
                                     })));
     levelpopup::observeVideo(this, kWinBonusVideo, [this] { videoResult(); });
@@ -123,8 +122,8 @@ void CarnivalWinLayer::tapBonus() {
 }
 
 void CarnivalWinLayer::leaveTap() {
-    if (busy) return;
-    busy = true;
+    if (isBusy()) return;
+    leaving = true;
     levelpopup::disable({closeButton, nextButton, bonusButton});
     if (root)
         for (const char* name : {"Button_1", "Button_2"})
@@ -137,16 +136,16 @@ void CarnivalWinLayer::videoResult(eng::Object*) {
 }
 
 void CarnivalWinLayer::videoResult() {
-    if (granted) return;
+    if (granted || leaving) return;
     granted = true;
     if (bonusButton) bonusButton->setTouchEnabled(false);
-    busy = true;
+    granting = true;
     SDKUtil* sdk = SDKUtil::getInstance();
     if (bonusKind == kBonusCoins) {
         sdk->addUserEvent("bonus", "arena_win_coin_ad_get");
         sdk->FirebaselogEvent("arena_win_coin_get", "", "", "");
         emptyBonusBox();
-        grantCoinsAtCentre(false, [this] { busy = false; });
+        grantCoinsAtCentre(false, [this] { granting = false; });
     } else {
         sdk->addUserEvent("bonus", "arena_win_prop_ad_get");
         sdk->FirebaselogEvent("arena_win_prop_get", "", "", "");
@@ -162,9 +161,9 @@ void CarnivalWinLayer::grantTool() {
         emptyBonusBox();
         eng::Node* tool = levelpopup::centredPrize(
             this, "box/tool_" + std::to_string(toolNumber) + ".png", "x1", kZBonusPrize, kWinPrizeHoldSeconds,
-            {eng::DelayTime::create(kArenaToolHoldSeconds), eng::CallFunc::create([this] { busy = false; }),
+            {eng::DelayTime::create(kArenaToolHoldSeconds), eng::CallFunc::create([this] { granting = false; }),
              eng::FadeOut::create(kArenaToolFadeSeconds), eng::RemoveSelf::create()});
-        if (!tool) busy = false;
+        if (!tool) granting = false;
     })));
 }
 

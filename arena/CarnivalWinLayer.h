@@ -5,7 +5,9 @@
 // quest counts. Its bonus is a tool or coins, never a star upgrade. Close, next and a tap
 // anywhere on the popup (after 2 s, not during a grant) lead back to the arena screen with the
 // next arena level chosen, marked as a fresh win (Carnival::m_playNext) only when the track moved.
-// It keeps its own busy flag and never touches LevelScene::rewarding.
+// It keeps its own busy state and never touches LevelScene::rewarding: busy for its first 2 s,
+// while a bonus grant plays (however long past those 2 s) and once it has begun to leave, when a
+// late bonus video answer grants nothing.
 #pragma once
 
 #include "levelplay/WinPopup.h"
@@ -30,14 +32,16 @@ public:
     void videoResult();
     void gotoNext();
 
-    bool isBusy() const { return busy; }
+    bool isBusy() const { return opening || granting || leaving; }
 
 private:
     void leaveTap();
     void tapBonus();
     void grantTool();
 
-    bool busy = true;
+    bool opening = true;   // the first 2 s
+    bool granting = false;  // a bonus grant plays
+    bool leaving = false;
     bool granted = false;
     bool movedTrack = false;  // setData raised the arena track
 };

@@ -94,6 +94,12 @@ void observeVideo(eng::Object* popup, VideoType type, std::function<void()> gran
         SDKUtil::kVideoCallbackNotification);
 }
 
+std::shared_ptr<const bool> onScreen(eng::Node* owner) {
+    auto here = std::make_shared<bool>(true);
+    owner->addLeaveHook([here] { *here = false; });
+    return here;
+}
+
 void showLoadingMessage(eng::Node*& holder, eng::Node* parent, float x, const eng::Node* button) {
     if (holder) holder->removeFromParent();
     holder = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ void playClosing(eng::Timeline* timeline, int from, int to, std::function<void()
 // Observes "VideoCallback" for `popup`; `grant` runs only when the facade's recorded placement is
 // `type`. The popup removes itself from the notification centre when it is destroyed.
 void observeVideo(eng::Object* popup, VideoType type, std::function<void()> grant);
+
+// A flag that reads true until `owner` leaves the scene or is destroyed. A shop's callback or an
+// action on another node holds it, so it calls back into a popup only while the popup is there.
+std::shared_ptr<const bool> onScreen(eng::Node* owner);
 
 // Replaces the floating "ADs is loading......" of a popup: the holder in `holder`, if any, is
 // removed, and a new empty holder on `parent` (z-order 2) at `x`, 150 points below the button

@@ -1,7 +1,5 @@
 #include "levelplay/LifeLayer.h"
 
-#include <algorithm>
-
 #include "app/AudioUtils.h"
 #include "app/GameScene.h"
 #include "app/MyUtils.h"
@@ -67,7 +65,9 @@ void LifeLayer::initUi() {
         eng::log("LifeLayer: %s has no bg", kLayout);
         return;
     }
-    levelpopup::onTap(panel->getChildByName<eng::ui::Button>("Button_3"), BaseLayer::TouchCallBack, [this] { close(); });
+    levelpopup::onTap(panel->getChildByName<eng::ui::Button>("Button_3"), BaseLayer::TouchCallBack, [this] {
+        if (!showing) close();
+    });
     levelpopup::onTap(panel->getChildByName<eng::ui::Button>("Button_1"), BaseLayer::TouchCallBack, [this] { buy(); });
     if (eng::Node* glow = panel->getChildByName("guang"))
         glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, -360.0f)));
@@ -92,8 +92,15 @@ void LifeLayer::close() {
 }
 
 void LifeLayer::buy() {
+    if (showing || closing) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->addUserEvent("bonus", "life_buy");
+    const int lives = settings::get(settings::kLife);
+    if (lives >= kFullLives) {
+        eng::log("LifeLayer: lives already full (%d), nothing bought", lives);
+        close();
+        return;
+    }
     PropSystem* wallet = PropSystem::getInstance();
     if (wallet->coin < kLivesPrice) {
         if (GameScene::g_sceneType == 1 && !LevelScene::myLevelScene) close();
@@ -102,14 +109,14 @@ void LifeLayer::buy() {
     AudioUtils::playSound(kLifeSound);
     wallet->coin -= kLivesPrice;
     wallet->SaveData();
-    const int lives = settings::get(settings::kLife);
-    settings::set(settings::kLife, std::max(lives, kFullLives));
-    eng::log("LifeLayer: lives %d -> %d", lives, std::max(lives, kFullLives));
+    settings::set(settings::kLife, kFullLives);
+    eng::log("LifeLayer: lives %d -> %d", lives, kFullLives);
     sdk->FireSpendCurrency("item_life", "coin", kLivesPrice);
     rewardShow("x" + std::to_string(kFullLives));
 }
 
 void LifeLayer::playLifeVideo() {
+    if (showing || closing) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     if (videosLeft >= 1 && sdk->hasVideo()) {
         sdk->addUserEvent("bonus", "life_ad_click");
@@ -125,6 +132,7 @@ void LifeLayer::videoResult(eng::Object*) {
 }
 
 void LifeLayer::videoResult() {
+    if (showing || closing) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->dataPointVideo("video_watch", "life");
     videosLeft -= 1;
@@ -139,6 +147,7 @@ void LifeLayer::videoResult() {
 }
 
 void LifeLayer::rewardShow(const std::string& amount) {
+    showing = true;
     eng::ui::Layout* dim = levelpopup::dimLayout(kRewardDimOpacity);
     addChild(dim, kZRewardDim);
     dim->runAction(eng::Sequence::create(eng::DelayTime::create(kRewardDimSeconds),

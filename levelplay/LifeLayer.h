@@ -2,8 +2,12 @@
 // videos a day ("Life_Video_Num", renewed on the first opening of a calendar day). It shows no
 // count of its own, only its layout, and closes itself after each purchase or video.
 //
-// Decided here: a purchase never lowers the count, so a player who holds more than five (a video
-// while the refill tick ran) keeps them; it still costs the coins.
+// Decided here:
+// - A purchase never lowers the count. With five lives or more (the refill came back while the
+//   popup stood open, or a video while the tick ran) there is nothing to buy: no coins are taken
+//   and the popup closes.
+// - Buy, a video answer and close act once: none acts once a reward show has begun or the popup
+//   has begun to close (the show closes it itself).
 #pragma once
 
 #include "app/BaseLayer.h"
@@ -46,6 +50,7 @@ private:
     eng::Node* panel = nullptr;
     eng::ui::Button* videoButton = nullptr;
     int videosLeft = 0;
+    bool showing = false;  // a reward show has begun: the popup closes at its end
     bool closing = false;
     eng::Node* tipHolder = nullptr;
 };

@@ -218,6 +218,7 @@ int LoseLayer::slotAt(const eng::Vec2& point) const {
 }
 
 void LoseLayer::tapSlot(int index, bool fromButton) {
+    if (leaving) return;
     if (boosterCounts[index] < 1) {
         eng::log("tan kuang!!");
         openShop(index, fromButton);
@@ -244,7 +245,9 @@ void LoseLayer::openShop(int index, bool fromButton) {
     if (!parent) parent = this;
     if (fromButton && parent != this) parent->addChild(shop, kZShop, kShopTag);
     else addChild(shop, kZShop);
-    shop->setTools(index, [this](int bought) { buyToolCallback(bought); });
+    shop->setTools(index, [this, here = levelpopup::onScreen(this)](int bought) {
+        if (*here) buyToolCallback(bought);
+    });
 }
 
 void LoseLayer::buyToolCallback(int index) {

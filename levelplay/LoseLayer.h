@@ -12,6 +12,8 @@
 //   Taps that only open the lives popup or ask for a video leave them on.
 // - A touch through the panel acts on release only on the slot that claimed it, and only while
 //   the point is still inside it, so a release over a locked slot does nothing.
+// - Once the popup has begun to leave its slots are dead, and a shop opened from one calls back
+//   only while the popup is on the screen.
 #pragma once
 
 #include "app/BaseLayer.h"

@@ -32,6 +32,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelDisplay.h"
 #include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
@@ -92,11 +93,9 @@ void addTapHand(eng::Node* parent, const eng::Vec2& at, int z) {
             eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(kGradeHandWait), frames)));
 }
 
+// The popup's hold of the hub's guard goes with the scene it leaves.
 void startLevel() {
-    JumpScene::leaveUi(eng::CallFunc::create([] {
-        LevelScene::rewarding = false;
-        eng::Director::instance().replaceScene(GameScene::createScene());
-    }));
+    JumpScene::leaveUi(eng::CallFunc::create([] { eng::Director::instance().replaceScene(GameScene::createScene()); }));
 }
 
 }  // namespace
@@ -181,8 +180,10 @@ void PlayLayer::initUi() {
             playButton->loadTextures("champion/anniu.png", "champion/anniu.png");
         }
     }
+    // Once every arena level is won the track reads one past the last, and the last is played.
+    const int named = arena() ? std::clamp(levelNumber, 1, kArenaLevels) : levelNumber;
     if (auto* title = panel->getChildByName<eng::ui::Text>("Text_2_0"))
-        title->setString(levelpopup::numbered(champion() && !arena() ? "Rank %d" : "Level %d", levelNumber));
+        title->setString(levelpopup::numbered(champion() && !arena() ? "Rank %d" : "Level %d", named));
     initTool();
 }
 
@@ -268,6 +269,7 @@ int PlayLayer::slotAt(const eng::Vec2& point) const {
 }
 
 void PlayLayer::tapSlot(int slot, bool fromButton) {
+    if (leaving || closing) return;
     if (panel && panel->getChildByName(kTipHand)) {
         panel->removeChildByName(kTipHand);
         for (eng::ui::Button* button : {playButton, closeButton, videoButton})
@@ -299,7 +301,9 @@ void PlayLayer::showChosen(int slot, bool on) {
 void PlayLayer::openShop(int slot, bool fromButton) {
     PropLayer* shop = PropLayer::create();
     if (!shop) return;
-    shop->setTools(slot, [this](int bought) { buyToolCallback(bought); });
+    shop->setTools(slot, [this, here = levelpopup::onScreen(this)](int bought) {
+        if (*here) buyToolCallback(bought);
+    });
     if (LevelScene::myLevelScene) {
         LevelScene::propshow = true;
         LevelScene::myLevelScene->addChild(shop, kPopupZ, kShopTag);
@@ -335,7 +339,7 @@ void PlayLayer::unlockTool(int slot) {
     readCounts();
     wallet->SaveData();
     AudioUtils::playSound("music/daoju_1.mp3");
-    LevelScene::rewarding = true;
+    guard::raise(this);
 
     eng::Scene* scene = eng::Director::instance().getRunningScene();
     if (!scene) return;
@@ -361,7 +365,9 @@ void PlayLayer::unlockTool(int slot) {
     eng::ui::Button* button = boosterButton[slot];
     booster->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 1.45f), eng::ScaleTo::create(0.1f, 1.25f), eng::DelayTime::create(kBoosterHoldSeconds),
-        eng::CallFunc::create([this, slot, button, picture, amount] {
+        eng::CallFunc::create([this, here = levelpopup::onScreen(this), slot, button, picture, amount] {
+            // The booster stands on the scene, so it may outlive a popup taken away meanwhile.
+            if (!*here) return;
             levelpopup::setPicture(slotBase[slot], kPlainSlotBase);
             if (button) {
                 button->setVisible(true);
@@ -448,7 +454,7 @@ void PlayLayer::gradeTip(int slot) {
 }
 
 void PlayLayer::gradeTip2() {
-    LevelScene::rewarding = false;
+    guard::release(this);
     if (!panel) return;
     eng::ColorLayer* dark = eng::ColorLayer::create({0, 0, 0, 0});
     if (dark) {
@@ -517,8 +523,8 @@ void PlayLayer::initTarget() {
 }
 
 void PlayLayer::play() {
-    if (leaving) return;
-    LevelScene::rewarding = false;
+    if (leaving || closing) return;
+    guard::release(this);
     SDKUtil::getInstance()->addUserEvent("bonus", "play_play");
     levelpopup::disable({playButton, videoButton});
     if (livesCounted() && settings::get(settings::kLife) <= 0) {
@@ -531,7 +537,7 @@ void PlayLayer::play() {
 }
 
 void PlayLayer::playVideo() {
-    if (leaving) return;
+    if (leaving || closing) return;
     SDKUtil* sdk = SDKUtil::getInstance();
     const int lives = settings::get(settings::kLife);
     if (!sdk->hasVideo()) {
@@ -564,12 +570,12 @@ void PlayLayer::videoResult() {
 }
 
 void PlayLayer::close() {
-    if (closing) return;
+    if (closing || leaving) return;
     closing = true;
     const int lives = settings::get(settings::kLife);
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kCloseFrom, kCloseTo, [this, lives] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         removeFromParent();
         if (lives >= 1) return;
         if (LevelScene::myLevelScene) {

@@ -13,6 +13,11 @@
 // - The shop of an empty slot goes to the live home scene, else (from the booster's button) to
 //   the live arena screen, else onto the popup itself.
 // - A video answer that comes once the popup has begun closing, or has gone, grants nothing.
+// - Once Play or the video has begun to leave, or the popup has begun closing, no tap acts: not
+//   Play, close, the video nor a slot; a shop opened from a slot calls back only while the popup
+//   is on the screen.
+// - In the arena, the title names the level played: the last, once the track has passed it (it
+//   still shows no targets then).
 #pragma once
 
 #include "app/BaseLayer.h"

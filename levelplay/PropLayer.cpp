@@ -16,6 +16,7 @@
 #include "engine/ui_layout.h"
 #include "engine/ui_layout_panel.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
 
@@ -204,7 +205,7 @@ void PropLayer::videoResult() {
         wallet->SaveData();
         SDKUtil::getInstance()->FireEarnCurrency("coin", kFreeCoins);
     });
-    auto done = eng::CallFunc::create([] { LevelScene::rewarding = false; });
+    auto done = eng::CallFunc::create([this] { guard::release(this); });
     if (eng::Node* coin = levelpopup::prizePicture(this, kCoinPicture, "x" + std::to_string(kFreeCoins), centre,
                                                    kZFreeCoinsPicture)) {
         coin->runAction(eng::Sequence::create(
@@ -249,9 +250,9 @@ void PropLayer::close() {
         levelpopup::playClosing(timeline, kShopBoosterCloseFrom, kShopBoosterCloseTo, [this] { removeFromParent(); });
         return;
     }
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kShopToolCloseFrom, kShopToolCloseTo, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         removeFromParent();
     });
 }

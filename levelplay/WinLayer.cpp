@@ -28,6 +28,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPlayConstants.h"
 #include "levelplay/LevelPopups.h"
 
@@ -54,7 +55,7 @@ WinLayer* WinLayer::create() { return eng::make<WinLayer>(); }
 
 bool WinLayer::init() {
     if (!openPopup()) return false;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     champion = settings::get(settings::kIsRankModel);
     if (champion && panel)
         if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture("main/kuang/bg6.png");
@@ -72,7 +73,10 @@ bool WinLayer::init() {
         eng::Director::instance().getEventDispatcher().addListener(swallow, root);
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(kWinGuardSeconds),
-                                    eng::CallFunc::create([] { LevelScene::rewarding = false; })));
+                                    eng::CallFunc::create([this] {
+                                        opening = false;
+                                        settle();
+                                    })));
     levelpopup::observeVideo(this, kWinBonusVideo, [this] { videoResult(); });
     return true;
 }
@@ -143,8 +147,9 @@ bool WinLayer::hasVideo(int) {
 }
 
 void WinLayer::leaveTap() {
-    if (LevelScene::rewarding) return;
-    LevelScene::rewarding = true;
+    if (LevelScene::rewarding || leaving) return;
+    leaving = true;
+    guard::raise(this);
     levelpopup::disable({closeButton, nextButton, bonusButton});
     gotoNext();
 }
@@ -156,14 +161,15 @@ void WinLayer::videoResult(eng::Object*) {
 }
 
 void WinLayer::videoResult() {
-    if (granted) return;
+    if (granted || leaving) return;
     granted = true;
+    granting = true;
     if (bonusButton) bonusButton->setTouchEnabled(false);
     SDKUtil* sdk = SDKUtil::getInstance();
     if (bonusKind == kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
     sdk->addUserEvent("bonus", kGetEvents[bonusKind]);
     if (bonusKind != kBonusStar) sdk->FirebaselogEvent(kGetEvents[bonusKind], "", "", "");
-    LevelScene::rewarding = true;
+    guard::raise(this);
     emptyBonusBox();
     if (bonusKind == kBonusStar) {
         DataManager* data = DataManager::getInstance();
@@ -172,7 +178,7 @@ void WinLayer::videoResult() {
         LevelScene::addstar = 3;
         playStars(starAnimation, 3);
         runAction(eng::Sequence::create(eng::DelayTime::create(kStarBonusSeconds),
-                                        eng::CallFunc::create([] { LevelScene::rewarding = false; })));
+                                        eng::CallFunc::create([this] { endGrant(); })));
     } else if (bonusKind == kBonusTool) {
         grantTool();
     } else {
@@ -191,7 +197,7 @@ void WinLayer::grantTool() {
         eng::Node* tool = levelpopup::prizePicture(panel, "box/tool_" + std::to_string(toolNumber) + ".png", "x1", at,
                                                    kZBonusPicture);
         if (!tool) {
-            LevelScene::rewarding = false;
+            endGrant();
             return;
         }
         eng::ui::Button* pulse = nextButton;
@@ -200,8 +206,8 @@ void WinLayer::grantTool() {
             eng::DelayTime::create(kToolHoldSeconds),
             eng::Spawn::create(eng::ScaleTo::create(0.0, kToolFlyScale),
                                eng::JumpTo::create(kToolJumpSeconds, next, kToolJumpHeight, 1)),
-            eng::CallFunc::create([pulse] {
-                LevelScene::rewarding = false;
+            eng::CallFunc::create([this, pulse] {
+                endGrant();
                 if (pulse)
                     pulse->runAction(eng::Sequence::create(eng::ScaleTo::create(kNextPulseSeconds, kNextPulseScale),
                                                            eng::ScaleTo::create(kNextPulseSeconds, 1.0f)));
@@ -211,14 +217,23 @@ void WinLayer::grantTool() {
 }
 
 void WinLayer::grantCoins() {
-    grantCoinsAtCentre(true, [] { LevelScene::rewarding = false; });
+    grantCoinsAtCentre(true, [this] { endGrant(); });
+}
+
+void WinLayer::endGrant() {
+    granting = false;
+    settle();
+}
+
+void WinLayer::settle() {
+    if (!opening && !granting) guard::release(this);
 }
 
 void WinLayer::gotoNext() {
     if (bonusButton) bonusButton->setTouchEnabled(false);
     const bool championWin = champion;
-    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [championWin] {
-        LevelScene::rewarding = false;
+    levelpopup::playClosing(timeline, kWinCloseFrom, kWinCloseTo, [this, championWin] {
+        guard::release(this);
         auto toHub = [] {
             LevelScene::playNext = true;
             JumpScene::leaveUi(eng::CallFunc::create(

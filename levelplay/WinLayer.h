@@ -8,7 +8,12 @@
 // rewarded-video bonus: a star upgrade after a 1-star win, else an in-level tool or coins. Close
 // and next leave the same way: after levels 1 to 3 straight into the next level, else the hub.
 //
-// Decided here: a tap outside the buttons leads nowhere.
+// Decided here:
+// - A tap outside the buttons leads nowhere.
+// - Once close or next has been taken, a late bonus video answer grants nothing.
+// - The popup holds the hub's guard (LevelScene::rewarding) for its opening, a grant and its
+//   closing frames; the hold goes with the popup whichever way it leaves. A grant that starts
+//   during the opening keeps it past the opening, until the grant's show ends.
 #pragma once
 
 #include "levelplay/WinPopup.h"
@@ -42,9 +47,15 @@ private:
     void leaveTap();
     void grantTool();
     void grantCoins();
+    void endGrant();
+    // Lets go of the guard once neither the opening nor a grant holds it.
+    void settle();
 
     eng::Armature* starAnimation = nullptr;
     int level = 0;
     bool champion = false;
     bool granted = false;
+    bool opening = true;    // the first 1.2 s
+    bool granting = false;  // a bonus grant's show runs
+    bool leaving = false;
 };

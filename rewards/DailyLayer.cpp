@@ -22,6 +22,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
@@ -181,9 +182,8 @@ void DailyLayer::message(const eng::ui::Button* button, const char* text) {
 
 void DailyLayer::videoResult(eng::Object*) {
     // A second or late answer finds the claim made.
-    if (SDKUtil::getInstance()->videoType != kDailyRewardVideo || claimed) return;
+    if (SDKUtil::getInstance()->videoType != kDailyRewardVideo || claimed || closing) return;
     multiplier = 2;
-    LevelScene::rewarding = false;
     SDKUtil::getInstance()->addUserEvent("bonus", "daily_ad_get");
     getReward();
 }
@@ -192,7 +192,6 @@ void DailyLayer::getReward() {
     if (claimed) return;
     if (!settings::get(kFirstDaily)) settings::set(kFirstDaily, true);
     settings::set(kDailySerialDay, ladderIndex + 1);
-    LevelScene::rewarding = true;
     ready = false;
     claimed = true;
     // The gap clock and the grant are saved before anything is shown.
@@ -201,7 +200,8 @@ void DailyLayer::getReward() {
     settings::set(settings::kSecToBack, eng::Clock::now());
     rewardpopup::keepClaim();
     grant();
-    LevelScene::isHasRew = true;
+    // The reward flies on the hub after the popup has gone: the hub holds the guard until then.
+    rewardpopup::handOver(this);
 
     AudioUtils::playSound(kOpenSound);
     SDKUtil* sdk = SDKUtil::getInstance();
@@ -263,9 +263,9 @@ void DailyLayer::updateTime(float) {
 void DailyLayer::close() {
     if (closing) return;
     closing = true;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kDailyCloseFrom, kDailyCloseTo, [this] {
-        if (!claimed) LevelScene::rewarding = false;
+        guard::release(this);
         claimed = false;
         removeFromParent();
     });

@@ -20,6 +20,7 @@
 #include "engine/ui_text.h"
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 #include "rewards/PetLayer.h"
@@ -223,7 +224,7 @@ void HatLayer::tapUnlock(int id) {
 }
 
 void HatLayer::videoResult() {
-    if (pendingVideoCostume < 0) return;
+    if (pendingVideoCostume < 0 || closing) return;
     const int id = pendingVideoCostume;
     pendingVideoCostume = -1;
     const char* kind = id >= hub::kHatCostumes ? "scarf" : "hat";
@@ -279,14 +280,14 @@ void HatLayer::scrollTouchCallback(eng::Node*, eng::ui::ScrollEventType type) {
 void HatLayer::close() {
     if (closing) return;
     closing = true;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     if (LevelScene* hub = LevelScene::myLevelScene)
         if (eng::Node* bar = hub->getTabBar()) {
             bar->stopAllActions();
             bar->runAction(eng::MoveBy::create(kTabBarSlideSeconds, {0, kTabBarSlide}));
         }
     levelpopup::playClosing(timeline, kCloseFrom, kCloseTo, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         LevelScene::propshow = false;
         if (PetLayer* pet = petPage()) pet->initSkin();
         removeFromParent();

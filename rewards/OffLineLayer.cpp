@@ -87,7 +87,6 @@ void OffLineLayer::videoResult(eng::Object*) {
 void OffLineLayer::getReward() {
     if (granted || closing) return;
     granted = true;
-    LevelScene::rewarding = true;
     if (closeButton) {
         closeButton->setTouchEnabled(false);
         closeButton->runAction(eng::FadeOut::create(kCloseFadeSeconds));
@@ -103,7 +102,8 @@ void OffLineLayer::grant() {
     data->setLoBo(1, kGiftCarrots);
     data->setLifeType(data->getMaxLife(), kGiftLifeKind);
     rewardpopup::saveWalletAndQueueCoins(kGiftCoins);
-    LevelScene::isHasRew = true;
+    // The hub holds the guard until its coin flight has landed.
+    rewardpopup::handOver(this);
 }
 
 void OffLineLayer::flyGift() {

@@ -27,6 +27,7 @@
 #include "hub/HubKeys.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
@@ -270,14 +271,14 @@ void PetLayer::getcoin(int i) {
     wallet->SaveData();
     if (!bg) return;
     if (chest) chest->setVisible(false);
-    LevelScene::rewarding = true;
+    guard::raise(this);
     eng::Node* panel = bg->getChildByName("haogandu");
     const eng::Vec2 at = panel ? eng::Vec2{panel->getPositionX(), panel->getPositionY() - kLevelRewardDrop}
                                : eng::Vec2{winSize.width / 2, winSize.height / 2};
     levelpopup::prizeShow(bg, at, kLevelGlowZ, kLevelGlowHold);
     auto finish = [this] {
         if (chest && intimacyOf(DataManager::getInstance()->getMaxIntimacy()).level < kTopLevel) chest->setVisible(true);
-        LevelScene::rewarding = false;
+        guard::release(this);
     };
     eng::Sprite* coin = eng::Sprite::create(kCoinPicture);
     if (!coin) {
@@ -359,7 +360,7 @@ void PetLayer::videoResult() {
     foodVideoArmed = false;
     SDKUtil::getInstance()->addUserEvent("bonus", "pet_ad_get");
     AudioUtils::playSound(kVideoSound);
-    LevelScene::rewarding = true;
+    guard::raise(this);
     petVideoLeft -= 1;
     settings::set(settings::kTodayPetVideo, petVideoLeft);
     DataManager* data = DataManager::getInstance();
@@ -372,7 +373,7 @@ void PetLayer::videoResult() {
     auto feed = [this] {
         flyLoBo();
         setIntimacy(DataManager::getInstance()->getLobo());
-        LevelScene::rewarding = false;
+        guard::release(this);
     };
     eng::Sprite* carrot = eng::Sprite::create(kCarrotPicture);
     if (!carrot || !carrotButton) {

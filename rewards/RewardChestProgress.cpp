@@ -6,6 +6,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
 #include "rewards/RewardPopup.h"
@@ -35,9 +36,9 @@ bool RewardChestProgress::initWith(const char* layout, const std::string& countT
 void RewardChestProgress::close() {
     if (closing) return;
     closing = true;
-    if (holdsRewarding) LevelScene::rewarding = true;
+    if (holdsRewarding) guard::raise(this);
     auto removeSelf = [this] {
-        if (holdsRewarding) LevelScene::rewarding = false;
+        if (holdsRewarding) guard::release(this);
         runAction(eng::RemoveSelf::create());
     };
     if (!root) {

@@ -13,6 +13,7 @@
 #include "hub/HubConstants.h"
 #include "hub/LevelScene.h"
 #include "hub/MainLayer.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 #include "rewards/RewardConstants.h"
@@ -58,9 +59,11 @@ void cleanHubButton(int button) {
         if (MainLayer* page = hub->getMapPage()) page->cleanBtn(button);
 }
 
-void handOver() {
+void handOver(eng::Node* from) {
     LevelScene::isHasRew = true;
-    LevelScene::rewarding = true;
+    LevelScene* hub = LevelScene::myLevelScene;
+    if (hub && hub->isRunning()) guard::handOn(from, hub);
+    else guard::release(from);
 }
 
 std::string clockText(int seconds) {

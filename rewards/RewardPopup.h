@@ -41,8 +41,10 @@ void queueCoins(int coins);
 // The live wallet's changes (as PropSystem::SaveData hands them over), then queueCoins, in one
 // write of the save file.
 void saveWalletAndQueueCoins(int coins);
-// The queue is filled: the hub's reward display shows it within 0.05 s.
-void handOver();
+// The queue is filled: the hub's reward display shows it within 0.05 s. `from`'s hold of
+// LevelScene::rewarding (raised when it has none) passes to the hub, whose reward display lets go
+// of it once the queue has flown; without a running hub it is released.
+void handOver(eng::Node* from);
 
 // Hides the hub's side button of a reward used up (MainLayer::MapSideButton), when the hub is up.
 void cleanHubButton(int button);

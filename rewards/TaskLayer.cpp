@@ -22,6 +22,7 @@
 #include "hub/HubConstants.h"
 #include "hub/HubPopups.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardPopup.h"
 
@@ -233,9 +234,9 @@ void TaskLayer::close() {
     if (closing) return;
     closing = true;
     if (closeButton) closeButton->setTouchEnabled(false);
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kTaskCloseFrom, kTaskCloseTo, [this] {
-        LevelScene::rewarding = false;
+        guard::release(this);
         LevelScene::propshow = false;
         removeFromParent();
     });

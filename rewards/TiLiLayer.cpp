@@ -19,6 +19,7 @@
 #include "engine/label.h"
 #include "engine/ui_list_view.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/FloatingTip.h"
 
@@ -125,7 +126,7 @@ void TiLiLayer::getlife(eng::Node* entry) {
     const int position = list->getIndex(dynamic_cast<eng::Widget*>(entry));
     DataManager* data = DataManager::getInstance();
     if (position < 0 || data->getMaxLife() <= position) return;  // already moved: the case no longer holds it
-    LevelScene::rewarding = true;
+    guard::raise(this);
     settings::set(settings::kLife, MyUtils::saturatingAdd(settings::get(settings::kLife), 1));
     const int lives = settings::get(settings::kLife);
     data->eraseLifeType(position, 1);
@@ -153,7 +154,7 @@ void TiLiLayer::getlife(eng::Node* entry) {
                                                eng::RemoveSelf::create()));
     }
     runAction(eng::Sequence::create(eng::DelayTime::create(kEntrySeconds), eng::CallFunc::create([this] {
-                                        LevelScene::rewarding = false;
+                                        guard::release(this);
                                         updataList();
                                     })));
 }

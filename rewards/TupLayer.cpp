@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/ui_button.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardPopup.h"
@@ -49,7 +50,7 @@ void TupLayer::initUi() {
         close();
     });
     rewardpopup::onTap(panel->getChildByName<eng::ui::Button>("Button_ok"), rewardpopup::Feedback::Squeeze, [this] {
-        LevelScene::rewarding = true;
+        guard::raise(this);
         SDKUtil::getInstance()->gotoFB();
         if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(true);
         panel->runAction(eng::Sequence::create(eng::DelayTime::create(kVisitSeconds),
@@ -60,7 +61,7 @@ void TupLayer::initUi() {
 void TupLayer::buySuccess(int) {
     if (claimed) return;
     claimed = true;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     SDKUtil::getInstance()->addUserEvent("bonus", kRewardEvent);
     settings::set(settings::kHasThumbsUp, true);
     rewardpopup::keepClaim();
@@ -70,7 +71,7 @@ void TupLayer::buySuccess(int) {
     rewardpopup::queue(kOutTool1Slot, 1);
     rewardpopup::queue(kOutTool2Slot, 1);
     rewardpopup::saveWalletAndQueueCoins(kRewardCoins);
-    rewardpopup::handOver();
+    rewardpopup::handOver(this);
     rewardpopup::cleanHubButton(MainLayer::kLikeButton);
     if (LevelScene::myLevelScene) LevelScene::myLevelScene->opentouch(false);
     close();
@@ -79,10 +80,10 @@ void TupLayer::buySuccess(int) {
 void TupLayer::close() {
     if (closing) return;
     closing = true;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kCloseFrom, kCloseTo, [this] {
-        // After a reward the hub's display clears the flag once it has shown the queue.
-        if (!claimed) LevelScene::rewarding = false;
+        // After a reward the hub holds the guard on until it has shown the queue.
+        guard::release(this);
         removeFromParent();
     });
 }

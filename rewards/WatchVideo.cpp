@@ -14,6 +14,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_loading_bar.h"
 #include "hub/LevelScene.h"
+#include "hub/RewardingGuard.h"
 #include "hub/MainLayer.h"
 #include "levelplay/LevelPopups.h"
 #include "rewards/RewardConstants.h"
@@ -132,14 +133,14 @@ void WatchVideo::videoResult(eng::Object*) {
 }
 
 void WatchVideo::videoResult() {
-    if (claimed || LevelScene::m_videoNum < 1) return;
+    if (claimed || closing || LevelScene::m_videoNum < 1) return;
     claimed = true;
     const int left = --LevelScene::m_videoNum;
     settings::set(settings::kMapVideoNum, left);
     rewardpopup::keepClaim();
     // Granted and saved before the popup shows anything of it.
     grant(left);
-    rewardpopup::handOver();
+    rewardpopup::handOver(this);
 
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->FirebaselogEvent("map_ads_get", "", "", "");
@@ -173,9 +174,9 @@ void WatchVideo::grant(int left) {
 void WatchVideo::close() {
     if (closing) return;
     closing = true;
-    LevelScene::rewarding = true;
+    guard::raise(this);
     levelpopup::playClosing(timeline, kWatchCloseFrom, kWatchCloseTo, [this] {
-        if (!claimed) LevelScene::rewarding = false;
+        guard::release(this);
         claimed = false;
         removeFromParent();
     });

@@ -152,8 +152,41 @@ TEST_F(SdkUtilTest, AnyResultRemovesTheVeilAndOnlyASuccessPostsOnce) {
 }
 
 TEST_F(SdkUtilTest, AResultWithoutAVeilStillPosts) {
+    requestVideo();  // no running scene: no veil
     sdk()->getVideoResult(1);
     EXPECT_EQ(posts, 1);
+}
+
+// Each answer is tried after the steps before it; only an answer to an open request posts.
+struct AnswerCase {
+    const char* what;
+    bool requestFirst;
+    std::vector<int> answers;
+    int posts;
+};
+
+TEST_F(SdkUtilTest, AnAnswerPaysOnlyTheOpenRequestItAnswers) {
+    const AnswerCase cases[] = {
+        {"unasked", false, {1}, 0},
+        {"answered twice", true, {1, 1}, 1},
+        {"a failure closes the request", true, {0, 1}, 0},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        posts = 0;
+        eng::Log::clear();
+        eng::RefPtr<eng::Node> listener = eng::Node::create();
+        eng::NotificationCenter::instance().add(listener.get(), [this](eng::Object*) { ++posts; }, "VideoCallback");
+        runEmptyScene();
+        if (c.requestFirst) requestVideo(kVideoBoxVideo);
+        for (int answer : c.answers) test::fireSdkCallback("video", answer, kVideoBoxVideo, false);
+        stepFrames(1);
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_FALSE(sdk()->videoRequestOpen);
+        EXPECT_TRUE(eng::Log::containsSubstring("with no open request, ignored"));
+        eng::NotificationCenter::instance().removeAll(listener.get());
+    }
 }
 
 TEST_F(SdkUtilTest, AResultAfterTheSceneTookTheVeilOffLeavesTheSceneAlone) {
@@ -226,6 +259,7 @@ TEST_F(SdkUtilTest, TheDailyVideoCountGrowsToEightFromLevelTwentySix) {
         DataManager* data = DataManager::getInstance();
         data->setWatchVideo(c.watched);
         data->setMaxLv(0, c.highestLevel);
+        requestVideo();
         sdk()->getVideoResult(1);
         EXPECT_EQ(data->getWatchVideo(), c.after);
         EXPECT_EQ(posts, 1);

@@ -124,18 +124,21 @@ TEST_F(CarnivalPopupsTest, LeavingRaisesTheArenaLevelAlsoWhenTheTrackStayed) {
     EXPECT_EQ(DataManager::getInstance()->getMaxLv(1), 10);
 }
 
+// Also a grant that begins inside the opening's 2 s holds the taps past them, until it ends.
 TEST_F(CarnivalPopupsTest, ABonusGrantHoldsTheTapsUntilItEnds) {
     struct Case {
         int kind;
+        double grantAt;
         double grantSeconds;
         const char* got;
-    } cases[] = {{levelplay::kBonusCoins, 3.5, "UMUserAgent(bonus,arena_win_coin_ad_get)"},
-                 {levelplay::kBonusTool, 1.7, "UMUserAgent(bonus,arena_win_prop_ad_get)"}};
+    } cases[] = {{levelplay::kBonusCoins, 2.1, 3.5, "UMUserAgent(bonus,arena_win_coin_ad_get)"},
+                 {levelplay::kBonusTool, 2.1, 1.7, "UMUserAgent(bonus,arena_win_prop_ad_get)"},
+                 {levelplay::kBonusCoins, 1.5, 3.5, "UMUserAgent(bonus,arena_win_coin_ad_get)"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(testing::Message() << c.kind << " at " << c.grantAt);
         CarnivalWinLayer* popup = winWithBonus(c.kind);
         ASSERT_NE(popup, nullptr);
-        stepSeconds(2.1);
+        stepSeconds(c.grantAt);
         PropSystem* wallet = PropSystem::getInstance();
         wallet->tool1 = wallet->tool2 = wallet->tool3 = 0;
         const int coins = wallet->coin, tools = wallet->tool1 + wallet->tool2 + wallet->tool3;
@@ -148,6 +151,7 @@ TEST_F(CarnivalPopupsTest, ABonusGrantHoldsTheTapsUntilItEnds) {
         } else {
             EXPECT_EQ(wallet->tool1 + wallet->tool2 + wallet->tool3, tools + 1);
         }
+        stepSeconds(2.1 - c.grantAt);
         EXPECT_TRUE(popup->isBusy());
         tap(20, 20);
         EXPECT_EQ(Carnival::g_curLevel, 5) << "a tap during the grant is ignored";

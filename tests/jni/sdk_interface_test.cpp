@@ -112,14 +112,19 @@ TEST_F(SdkInterfaceTest, AThrowingMethodLeavesNoPendingExceptionAndAnswersNeutra
     EXPECT_THAT(drainHostCalls(), ElementsAre("closeOpenAd()"));
 }
 
+// The facade acts only on an answer to an open request; these tests call the host directly.
+void openVideoRequest() { SDKUtil::getInstance()->videoRequestOpen = true; }
+
 TEST_F(SdkInterfaceTest, VideoCallbackInsideShowVideoIsHandledAtOnce) {
     test::setHostVideoResult(0);
+    openVideoRequest();
     SDKInterface::showVideo(7);
     EXPECT_EQ(eng::Log::count("fail"), 1u);
     EXPECT_EQ(director().pendingJobs(), 0u);
 }
 
 TEST_F(SdkInterfaceTest, VideoCallbackFromAJavaThreadIsHandledInTheNextFrame) {
+    openVideoRequest();
     test::fireSdkCallback("video", 2, 11, true);
     EXPECT_FALSE(eng::Log::contains("fail"));
     EXPECT_EQ(director().pendingJobs(), 1u);
@@ -132,11 +137,14 @@ TEST_F(SdkInterfaceTest, OnlyASuccessfulVideoPostsOneVideoCallback) {
     eng::Node* listener = runEmptyScene();
     int posts = 0;
     eng::NotificationCenter::instance().add(listener, [&](eng::Object*) { ++posts; }, "VideoCallback");
+    openVideoRequest();
     test::fireSdkCallback("video", 0, 11, false);
     EXPECT_EQ(posts, 0);
+    openVideoRequest();
     test::fireSdkCallback("video", 1, 11, false);
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(eng::Log::count("fail"), 1u);
+    openVideoRequest();
     test::fireSdkCallback("video", 1, 11, true);
     EXPECT_EQ(posts, 1);
     stepFrames(1);

@@ -7,7 +7,9 @@
 #include "levelplay/LevelPlayConstants.h"
 #include "app/SDKUtil.h"
 #include "app/TimeRecorder.h"
+#include "engine/log.h"
 #include "engine/notification_center.h"
+#include "jni/stand_ins.h"
 #include "popup_test.h"
 
 namespace {
@@ -20,14 +22,14 @@ protected:
     LifeLayer* lives() { return open<LifeLayer>(levelplay::kZShop); }
 };
 
-TEST_F(LifeLayerTest, BuyingSetsFiveLivesWithoutEverLoweringThem) {
+TEST_F(LifeLayerTest, BuyingSetsFiveLivesAndFullLivesBuyNothing) {
     struct Case {
         int coins, lives, sceneType;
         int coinsAfter, livesAfter;
         bool closes;
     } cases[] = {
-        {300, 2, 0, 30, 5, true}, {300, 4, 0, 30, 5, true}, {270, 5, 0, 0, 5, true},
-        {300, 6, 0, 30, 6, true}, {269, 2, 0, 269, 2, false}, {269, 2, 1, 269, 2, true},
+        {300, 2, 0, 30, 5, true}, {300, 4, 0, 30, 5, true}, {270, 5, 0, 270, 5, true},
+        {300, 6, 0, 300, 6, true}, {269, 2, 0, 269, 2, false}, {269, 2, 1, 269, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.lives << " lives, mode " << c.sceneType);
@@ -88,6 +90,55 @@ TEST_F(LifeLayerTest, ACancelledVideoAndAnotherPlacementGiveNothing) {
     eng::NotificationCenter::instance().post(SDKUtil::kVideoCallbackNotification);
     EXPECT_EQ(settings::get(settings::kLife), 1);
     EXPECT_EQ(settings::get(levelplay::kLifeVideoNum), levelplay::kDailyLifeVideos);
+}
+
+// The lives came back to five while the popup stood open (the refill tick, a long background).
+TEST_F(LifeLayerTest, ABuyAfterTheLivesRefilledTakesNoCoins) {
+    PropSystem::getInstance()->coin = 600;
+    settings::set(settings::kLife, 4);
+    eng::RefPtr<LifeLayer> popup(lives());
+    settings::set(settings::kLife, 5);
+    tapButton(popup.get(), "Button_1");
+    EXPECT_EQ(PropSystem::getInstance()->coin, 600);
+    EXPECT_EQ(settings::get(settings::kLife), 5);
+    EXPECT_TRUE(eng::Log::contains("LifeLayer: lives already full (5), nothing bought"));
+    stepSeconds(0.5);
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+// Once a reward show has begun (its dim goes at 2.3 s, the popup at about 2.9 s) nothing more is
+// bought or granted: neither a buy in that gap nor a second answer of the same video.
+TEST_F(LifeLayerTest, NothingMoreIsBoughtOrGrantedOnceTheRewardShowHasBegun) {
+    enum class Step { Buy, Video, SecondAnswer };
+    struct Case {
+        const char* name;
+        Step first, then;
+        double gap;
+        int coinsAfter, livesAfter, videosLeftAfter;
+    } cases[] = {
+        {"buy, then buy again", Step::Buy, Step::Buy, 2.5, 330, 5, 3},
+        {"a video, then buy", Step::Video, Step::Buy, 2.5, 600, 2, 2},
+        {"a video answered twice", Step::Video, Step::SecondAnswer, 0.0, 600, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setHostAnswer("hasVideo", true);
+        test::setHostVideoResult(1);
+        settings::set(levelplay::kLifeVideoNum, levelplay::kDailyLifeVideos);
+        TimeRecorder::recordCurrentDate(levelplay::kLifeVideoLastDate);
+        PropSystem::getInstance()->coin = 600;
+        settings::set(settings::kLife, 1);
+        eng::RefPtr<LifeLayer> popup(lives());
+        tapButton(popup.get(), c.first == Step::Buy ? "Button_1" : "Button_2");
+        stepSeconds(c.gap);
+        if (c.then == Step::Buy) tapButton(popup.get(), "Button_1");
+        else eng::NotificationCenter::instance().post(SDKUtil::kVideoCallbackNotification);
+        EXPECT_EQ(PropSystem::getInstance()->coin, c.coinsAfter);
+        EXPECT_EQ(settings::get(settings::kLife), c.livesAfter);
+        EXPECT_EQ(settings::get(levelplay::kLifeVideoNum), c.videosLeftAfter);
+        stepSeconds(3.0);
+        EXPECT_EQ(popup->getParent(), nullptr);
+    }
 }
 
 TEST_F(LifeLayerTest, CloseRunsTheExitAndRemovesThePopup) {

@@ -248,4 +248,17 @@ TEST_F(LoseLayerTest, AnEmptySlotOpensTheShopAndABoughtBoosterIsChosenAtOnce) {
     EXPECT_TRUE(LevelScene::g_bringBoots[1]);
 }
 
+// Once a way on has been taken (the cover runs for 0.7 s) the slots are dead: an empty one opens
+// no shop whose purchase would call back into a popup that goes with its scene.
+TEST_F(LoseLayerTest, NoSlotOpensTheShopOnceTheLossHasBegunToLeave) {
+    settings::set(levelplay::kOutToolGrade[1], true);
+    PropSystem::getInstance()->outTool2 = 0;
+    settings::set(settings::kLife, 3);
+    LoseLayer* popup = lose();
+    tapButton(popup, "Button_1");
+    tapButton(popup, "Button_tool2");
+    EXPECT_EQ(popupOn<PropLayer>(level), nullptr);
+    EXPECT_EQ(popupOn<PropLayer>(popup), nullptr);
+}
+
 }  // namespace

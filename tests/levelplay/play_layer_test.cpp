@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/ui_text.h"
 #include "hub/HubConstants.h"
+#include "hub/RewardingGuard.h"
 #include "hub/hub_test.h"
 #include "app/PropSystem.h"
 #include "levelplay/LevelPlayConstants.h"
@@ -110,11 +111,12 @@ TEST_F(PlayLayerTest, TheTitleAndTheMedalFollowTheModeAndTheStreak) {
         {"normal, streak 5", 0, false, 5, "Level 7", "animation1"},
         {"champion, streak 2", 0, true, 2, "Rank 4", "animation2"},
         {"arena, streak 3", 1, false, 3, "Level 9", ""},
+        {"arena, every level won", 1, false, 0, "Level 50", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataManager::getInstance()->setMaxLv(0, 7);
-        DataManager::getInstance()->setMaxLv(1, 9);
+        DataManager::getInstance()->setMaxLv(1, std::string(c.title) == "Level 50" ? 51 : 9);
         DataManager::getInstance()->setMaxLv(2, 4);
         settings::set(settings::kLianshengLevel, c.streak);
         PlayLayer* popup = openInMode(c.sceneType, c.champion);
@@ -475,6 +477,48 @@ TEST_F(PlayLayerTest, TheBackKeyWaitsOutTheUnlockPresentation) {
     stepFrames(1);
     EXPECT_EQ(home->getChildByTag(hub::kLevelStartTag), nullptr);
     EXPECT_FALSE(LevelScene::rewarding);
+}
+
+// Taps that come once Play has begun to leave (the cover is still up for 0.7 s) or once the
+// popup has begun closing act on nothing, and the level starts with no guard held.
+TEST_F(PlayLayerTest, NoTapActsOnceThePopupHasBegunToLeave) {
+    PropSystem::getInstance()->outTool1 = 0;
+    settings::set(settings::kLife, 3);
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    tapNode(levelpopup::findButton(popup, "Button_1"));
+    stepSeconds(0.45);
+    tapNode(levelpopup::findButton(popup, "Button_2"));
+    EXPECT_FALSE(guard::holds(popup)) << "the close is ignored";
+    tapNode(levelpopup::findButton(popup, "Button_tool1"));
+    EXPECT_EQ(home->getChildByTag(levelplay::kShopTag), nullptr) << "an empty slot opens no shop";
+    stepSeconds(1.0);
+    EXPECT_NE(screen<GameScene>(), nullptr);
+    EXPECT_FALSE(LevelScene::rewarding);
+
+    PlayLayer* closing = openFromHub();
+    ASSERT_NE(closing, nullptr);
+    tapNode(levelpopup::findButton(closing, "Button_2"));
+    tapNode(levelpopup::findButton(closing, "Button_tool1"));
+    EXPECT_EQ(home->getChildByTag(levelplay::kShopTag), nullptr) << "nor while the popup closes";
+}
+
+// A shop opened from a slot can outlive the popup (a scene change, the back key): its purchase
+// must not call back into the freed popup.
+TEST_F(PlayLayerTest, AShopOutlivingThePopupBuysWithoutCallingIt) {
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->outTool1 = 0;
+    wallet->coin = 1000;
+    PlayLayer* popup = openFromHub();
+    ASSERT_NE(popup, nullptr);
+    tapNode(levelpopup::findButton(popup, "Button_tool1"));
+    auto* shop = dynamic_cast<PropLayer*>(home->getChildByTag(levelplay::kShopTag));
+    ASSERT_NE(shop, nullptr);
+    popup->removeFromParent();
+    stepFrames(2);  // the popup is freed
+    tapNode(levelpopup::findButton(shop, "Button_1"));
+    EXPECT_EQ(wallet->outTool1, 1);
+    EXPECT_EQ(wallet->coin, 1000 - PropLayer::kOutPrices[0]);
 }
 
 // Every way the popup goes ends with it gone and the hub's tap guard clear.

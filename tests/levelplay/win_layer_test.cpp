@@ -9,6 +9,7 @@
 #include "engine/ui_text.h"
 #include "hub/LevelScene.h"
 #include "levelplay/LevelPlayConstants.h"
+#include "jni/stand_ins.h"
 #include "popup_test.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(WinLayerTest, ToolAndCoinBonusesPayOnceAndHoldTheButtonsUntilTheirShowEnd
     tapButton(coins, "Button_5");
     tapButton(coins, "Button_5");
     EXPECT_EQ(wallet->coin, 100 + coins->getCoinAmount());
-    stepSeconds(3.0);
+    stepSeconds(3.5);  // the last of the burst's coins lands after about 3.1 s
     EXPECT_FALSE(LevelScene::rewarding);
     EXPECT_EQ(wallet->coin, 100 + coins->getCoinAmount());
 }
@@ -202,6 +203,52 @@ TEST_F(WinLayerTest, CloseAndNextWaitForTheOpeningThenLeadOn) {
             stepSeconds(1.0);
         }
     }
+}
+
+// A bonus taken during the opening's 1.2 s still holds close and next until its show ends.
+TEST_F(WinLayerTest, ABonusTakenDuringTheOpeningHoldsTheButtonsUntilItsShowEnds) {
+    test::setHostAnswer("hasVideo", true);
+    test::setHostVideoResult(1);  // answered inside the request
+    DataManager::getInstance()->setMaxLv(0, 20);
+    LevelScene::curLevel = 20;
+    eng::RefPtr<WinLayer> popup(winWithBonus(levelplay::kBonusCoins));
+    ASSERT_NE(popup, nullptr);
+    stepSeconds(0.5);
+    tapButton(popup.get(), "Button_5");
+    stepSeconds(0.8);
+    tapButton(popup.get(), "Button_next");
+    stepSeconds(0.6);
+    EXPECT_EQ(LevelScene::curLevel, 20) << "the grant's show still runs";
+    stepSeconds(2.5);
+    EXPECT_FALSE(LevelScene::rewarding);
+    tapButton(popup.get(), "Button_next");
+    stepSeconds(0.6);
+    EXPECT_EQ(LevelScene::curLevel, 21);
+}
+
+// A bonus video answered only after next has led on (the closing frames are over, the cover
+// runs) grants nothing, and the hub that follows starts with no guard held.
+TEST_F(WinLayerTest, ABonusAnswerAfterNextGrantsNothing) {
+    constexpr int kNoAnswer = -2147483647 - 1;  // the stand-in's showVideo then answers nothing
+    test::setHostAnswer("hasVideo", true);
+    test::setHostVideoResult(kNoAnswer);
+    DataManager::getInstance()->setMaxLv(0, 20);
+    LevelScene::curLevel = 20;
+    WinLayer* popup = winWithBonus(levelplay::kBonusCoins);
+    ASSERT_NE(popup, nullptr);
+    PropSystem* wallet = PropSystem::getInstance();
+    wallet->coin = 100;
+    stepSeconds(1.3);
+    tapButton(popup, "Button_5");
+    EXPECT_THAT(calls(), Contains("showVideo(7)"));
+    stepSeconds(3.1);  // the video's veil has gone
+    tapButton(popup, "Button_next");
+    stepSeconds(0.6);
+    test::fireSdkCallback("video", 1, kWinBonusVideo, false);
+    stepSeconds(1.0);
+    EXPECT_STREQ(director().getRunningScene()->getChildren().front()->kindName(), "LevelScene");
+    EXPECT_EQ(wallet->coin, 100);
+    EXPECT_FALSE(LevelScene::rewarding);
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ TEST_F(ChestOpenLayerTest, AFailedVideoDealsNothingAndALateOneDealsOnce) {
     EXPECT_EQ(popup->getStage(), 2);
     EXPECT_THAT(holdings(), ElementsAre(15, 0, 1, 0, 0, 1, 0, 0));
     stepSeconds(10.0);
+    tapButton(popup, "Button_video");
     answer(1, kChestVideo);
     answer(1, kChestVideo);
     EXPECT_EQ(popup->getStage(), 3);

@@ -2,8 +2,10 @@
 
 #include "app/GlobalSchedule.h"
 #include "engine/ui_text.h"
+#include "hub/RewardingGuard.h"
 #include "reward_test.h"
 #include "rewards/RewardKeys.h"
+#include "rewards/RewardPopup.h"
 
 namespace {
 
@@ -198,6 +200,27 @@ TEST_F(DailyLayerTest, AClaimIsPaidOnceWhateverTapsAndVideoAnswersCome) {
         test::setHostVideoResult(1);
         stepSeconds(4.0);
     }
+}
+
+// The claimed reward flies on the hub after the popup has gone: the hub holds the guard for it,
+// and a claim with no hub to fly it lets go.
+TEST_F(DailyLayerTest, AClaimHandsTheGuardToTheHub) {
+    claimed(0, kGap);
+    DailyLayer* popup = openedDaily();
+    tapButton(popup, "Button_get");
+    EXPECT_TRUE(guard::holds(home));
+    stepSeconds(1.0);
+    EXPECT_FALSE(isUp(popup));
+    EXPECT_TRUE(LevelScene::rewarding) << "held on for the reward's flight";
+
+    runEmptyScene();
+    ASSERT_EQ(LevelScene::myLevelScene, nullptr);
+    eng::Node* claimer = eng::Node::create();
+    director().getRunningScene()->addChild(claimer);
+    guard::raise(claimer);
+    rewardpopup::handOver(claimer);
+    EXPECT_EQ(guard::heldCount(), 0);
+    EXPECT_FALSE(LevelScene::rewarding);
 }
 
 TEST_F(DailyLayerTest, AVideoAnswerAfterAPlainClaimPaysNothingMore) {

@@ -128,7 +128,8 @@ TEST_F(TaskLayerTest, TheVideoQuestPlaysAVideoAndRefreshesOnlyForItsOwnPlacement
     EXPECT_EQ(find<eng::ui::Text>(row(popup, 2), "Text_1")->getString(), "7/8");
     EXPECT_EQ(count(calls(), "UMUserAgent(bonus,quest_ad_finish)"), 1);
 
-    SDKUtil::getInstance()->videoType = kWinBonusVideo;
+    holdVideoAnswers();
+    SDKUtil::getInstance()->playVideo(nullptr, nullptr, kWinBonusVideo);  // another screen's request
     answer(1, kWinBonusVideo);
     stepSeconds(0.3);
     EXPECT_EQ(DataManager::getInstance()->getWatchVideo(), 8);

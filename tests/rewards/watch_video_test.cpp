@@ -145,6 +145,17 @@ TEST_F(WatchVideoTest, AVideoIsPaidOnceAndNeverBeyondTheDaysFive) {
     }
 }
 
+// The box's placement is also the facade's value before any request: an answer nobody asked for
+// must still pay nothing.
+TEST_F(WatchVideoTest, AnAnswerNobodyAskedForPaysNothing) {
+    clearQueue();
+    WatchVideo* popup = box(4);
+    answer(1, kVideoBoxVideo);
+    EXPECT_EQ(LevelScene::updateRew[hub::kCoinSlot], 0);
+    EXPECT_EQ(LevelScene::m_videoNum, 4);
+    EXPECT_TRUE(isUp(popup));
+}
+
 TEST_F(WatchVideoTest, ADoubleTapOnWatchPaysOneVideo) {
     WatchVideo* popup = box(5);
     tapButton(popup, "Button_1");

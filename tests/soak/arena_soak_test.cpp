@@ -1,6 +1,7 @@
 // Plays a sample of the arena's levels with the host's player through the real turn loop, from a
 // fresh level scene in arena mode, and checks that each ends without a soft lock and that the
-// player wins most of them, each win showing the arena win popup.
+// player wins most of them, each win showing the arena win popup. The arena is the track's hard
+// part, so the player is the greedy one (the random mover loses most of its later levels).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "host/autoplayer.h"
 #include "host/runner.h"
 #include "jni/stand_ins.h"
+#include "level_play.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ protected:
         return probe.ending();
     }
 
-    host::GameBoardProbe probe;
+    levels::GreedyBoardProbe probe;
     host::InputSink input;
 };
 

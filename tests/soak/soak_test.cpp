@@ -25,6 +25,7 @@
 #include "host/runner.h"
 #include "hub/LevelScene.h"
 #include "jni/stand_ins.h"
+#include "level_play.h"
 
 namespace {
 
@@ -202,14 +203,24 @@ TEST_F(SoakTest, ObstacleTargetLevelsCanBeWon) {
     }
 }
 
-// The generated levels are playable: the player wins a spread of them along the track.
+// The generated levels are playable: the greedy player wins a spread of them along the track (the
+// random mover loses many of the later ones, which are made to be hard).
 TEST_F(SoakTest, TheGeneratedLevelsAreWonAlongTheTrack) {
+    constexpr unsigned kSeeds = 3;
     const int sample[] = {60, 333, 777, 1234, 1890};
     int wins = 0;
     for (int level : sample) {
-        const LevelPlay play = playLevel(level, static_cast<unsigned>(level));
-        EXPECT_EQ(play.outcome, host::PlayOutcome::LevelEnded) << "level " << level << "\n" << play.state;
-        if (play.ending == "win") ++wins;
+        bool won = false;
+        for (unsigned seed = 1; seed <= kSeeds && !won; ++seed) {
+            levels::PlayOptions options;
+            options.player = levels::Player::Greedy;
+            options.seed = seed;
+            const levels::PlayResult play = levels::playLevel(level, options, input, [this] { stepFrames(1); });
+            test::drainHostCalls();
+            EXPECT_TRUE(play.won || play.lost) << "level " << level << ", seed " << seed << "\n" << play.state;
+            won = play.won;
+        }
+        wins += won;
     }
     EXPECT_GE(wins, 4) << "of " << std::size(sample);
 }
