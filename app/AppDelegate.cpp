@@ -17,7 +17,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
+#include "engine/save_journal.h"
 #include "hub/LevelScene.h"
 #include "jni/native_entry.h"
 
@@ -54,7 +54,7 @@ AppDelegate::~AppDelegate() {
     ParticalPool::getInstance()->destroy();
     SpinAnimation::destroy();
     // No frame ends after the teardown.
-    eng::SettingsStore::instance().flush();
+    eng::SaveJournal::commitPending();
 }
 
 void AppDelegate::initContextAttributes() {
@@ -67,6 +67,7 @@ void AppDelegate::initContextAttributes() {
 }
 
 bool AppDelegate::didFinishLaunching() {
+    eng::SaveJournal::recover();
     eng::Director& director = eng::Director::instance();
     if (!director.hasView()) director.createView(kViewName);
     director.setDisplayStats(false);
@@ -86,7 +87,7 @@ void AppDelegate::didEnterBackground() {
     SDKUtil::getInstance()->wentToBackground = true;
     if (AudioUtils::music) AudioUtils::pauseSound(AudioUtils::nowid);
     // No frame ends while away, and the host may be killed there.
-    eng::SettingsStore::instance().flush();
+    eng::SaveJournal::commitPending();
 }
 
 void AppDelegate::willEnterForeground() {

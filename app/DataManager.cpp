@@ -14,6 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/save_journal.h"
 
 namespace {
 
@@ -110,7 +111,22 @@ DataManager* DataManager::getInstance() {
     return g_instance.get([] { return new DataManager(); });
 }
 
+DataManager::DataManager() {
+    journalSource_ = eng::SaveJournal::addSource(
+        {[this]() -> std::optional<eng::CommitFile> {
+             if (!unsaved_) return std::nullopt;
+             return eng::CommitFile{savePath_, saveText, [this](const std::string& text) { return writeSaveFile(text); }};
+         },
+         [this](bool) { unsaved_ = false; }});
+}
+
+DataManager::~DataManager() {
+    eng::SaveJournal::commitPending();
+    eng::SaveJournal::removeSource(journalSource_);
+}
+
 void DataManager::init() {
+    eng::SaveJournal::recover();
     const std::string mainPath = writablePath();
     const std::string backupPath = writablePath(kBackupSuffix);
     const bool mainExists = eng::FileUtils::isFileExist(mainPath);
@@ -293,24 +309,30 @@ std::string DataManager::buildSaveText() const {
 
 void DataManager::saveData(bool) {
     saveText = buildSaveText();
-    const std::string mainPath = writablePath();
-    const std::string tmpPath = writablePath(kTempSuffix);
-    const std::string backupPath = writablePath(kBackupSuffix);
+    savePath_ = writablePath();
+    unsaved_ = true;
+}
+
+bool DataManager::writeSaveFile(const std::string& text) {
+    const std::string& mainPath = savePath_;
+    const std::string tmpPath = mainPath + kTempSuffix;
+    const std::string backupPath = mainPath + kBackupSuffix;
 
     // The new text is complete and on disk before the current file is touched, so the moment
     // without a "data.dat" is only the one between the two renames.
-    if (!eng::FileUtils::writeStringAtomically(saveText, tmpPath)) return;
+    if (!eng::FileUtils::writeStringAtomically(text, tmpPath)) return false;
     bool keptBackup = false;
     if (fileIsGood_ && eng::FileUtils::isFileExist(mainPath)) {
         keptBackup = eng::FileUtils::renameFile(mainPath, backupPath);
     }
     if (eng::FileUtils::renameFile(tmpPath, mainPath)) {
         fileIsGood_ = true;
-        return;
+        return true;
     }
     eng::FileUtils::removeFile(tmpPath);
     // The old file goes back in place, so the next start does not need the backup.
     if (keptBackup && !eng::FileUtils::renameFile(backupPath, mainPath)) fileIsGood_ = false;
+    return false;
 }
 
 int DataManager::getMaxLv(int track) const {

@@ -4,10 +4,15 @@
 // should be kept. Main thread only.
 //
 // Crash safety (the file format is unchanged):
-// - A save writes "data.dat.tmp" and syncs it (through the engine's atomic write, which itself
-//   passes through "data.dat.tmp.tmp"), then moves the current good "data.dat" aside as
-//   "data.dat.bak" and renames the new file over "data.dat". A kill at any moment leaves
-//   "data.dat" or, between the two renames, "data.dat.bak" holding a complete state.
+// - saveData builds the save text at once (the cloud upload sends it) and leaves the file to the
+//   save journal's commit at the end of the frame, which writes it together with the stored
+//   settings the same frame changed: a grant and its claim reach the disk in one commit. Several
+//   saves in one frame are one write. A reset of the director commits a pending save before the
+//   instance goes, and init applies a journal the last run left before it reads the file.
+// - The file is replaced by writing "data.dat.tmp" and syncing it (through the engine's atomic
+//   write, which itself passes through "data.dat.tmp.tmp"), then moving the current good
+//   "data.dat" aside as "data.dat.bak" and renaming the new file over "data.dat". A kill at any
+//   moment leaves "data.dat" or, between the two renames, "data.dat.bak" holding a complete state.
 // - Loading takes "data.dat"; when it is missing or does not parse as an object it takes
 //   "data.dat.bak" (logged, naming the file used). Only when neither parses do the initial values
 //   apply (logged). With neither file present the player is new and the old stored settings are
@@ -64,8 +69,9 @@ public:
 
     // Loads the player's data once during loading (see the top of this file).
     void init();
-    // Rebuilds the save text and rewrites "data.dat". The flag has no effect. When the file cannot
-    // be written the save text still holds the new state, so a cloud upload still carries it.
+    // Rebuilds the save text and marks "data.dat" for the frame's commit. The flag has no effect.
+    // When the file cannot be written the save text still holds the new state, so a cloud upload
+    // still carries it.
     void saveData(bool flag = true);
     // Exactly the text the last save wrote (empty before the first save of the run). The cloud
     // upload sends this after calling saveData.
@@ -133,9 +139,15 @@ public:
     void mergeLifeList(const std::string& cloud);
     void mergeHatList(const std::string& cloud);
 
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
 private:
-    DataManager() = default;
+    DataManager();
     bool loadFrom(const std::string& text);
+    // Replaces "data.dat" by `text`, keeping the good file it replaces as the backup.
+    bool writeSaveFile(const std::string& text);
     void importOldSettings();
     void convertOldHatList(const std::string& oldList);
     // Cuts a list read from outside to its bound, with a log line.
@@ -166,4 +178,7 @@ private:
 
     // "data.dat" on disk is a file this run loaded or wrote, so a save may keep it as the backup.
     bool fileIsGood_ = false;
+    bool unsaved_ = false;  // saveText waits for the frame's commit
+    std::string savePath_;  // "data.dat" of the writable folder the last save was asked in
+    int journalSource_ = 0;
 };

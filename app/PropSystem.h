@@ -1,6 +1,7 @@
 // The live wallet: coins and the counts of the three in-level tools and the three pre-level
 // boosters. Screens read and change the public counts directly, then call SaveData, which hands
-// what changed to DataManager and rewrites the save file. Nothing here saves on its own and
+// what changed to DataManager and saves it (committed with the frame's other changes at its end,
+// see DataManager.h). Nothing here saves on its own and
 // nothing is clamped: spending screens check the price first. Main thread only.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/save_journal.h"
 #include "engine/sprite.h"
 
 namespace {
@@ -228,6 +229,8 @@ void SDKUtil::firebaseSaveDate() {
     eng::log("---------firebaseSaveDate!!!");
     DataManager* data = DataManager::getInstance();
     data->saveData();
+    // Committed before it leaves, so the cloud never holds a state the disk lacks.
+    eng::SaveJournal::commitPending();
     const std::string text = data->getsaveDate();
     SDKInterface::firebaseSaveDate(text.c_str());
 }

@@ -14,7 +14,6 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/notification_center.h"
-#include "engine/settings_store.h"
 #include "engine/touch_listener.h"
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
@@ -85,7 +84,6 @@ void CarnivalWinLayer::setData(int s, int score) {
         // The prize is marked before the track moves, so no kill can leave a moved track without it.
         if (const int milestone = milestoneIndexOf(level); milestone >= 0) {
             settings::set(carnival::kPrizePending, milestone + 1);
-            eng::SettingsStore::instance().flush();
         }
         data->setMaxLv(carnival::kArenaTrack, level + 1);
         movedTrack = true;

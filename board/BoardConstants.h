@@ -23,6 +23,15 @@ constexpr int kMaxBeltCells = 81;              // belt positions B 1..81
 constexpr int kMaxTeleports = 20;              // teleport numbers N 1..19 index a table of 20
 constexpr int kMaxTasks = 20;                  // task ids 1..20
 constexpr int kGradeSteps = 9;                 // tutorial steps K 0..8
+// The tutorial steps that show a swap and let only it through: step 1 of the picture levels and
+// of levels 41 and 51, steps 1 and 2 of level 31. The tool levels' steps are a tap.
+constexpr bool isSwapTutorialStep(int level, int step) {
+    switch (level) {
+        case 1: case 2: case 3: case 4: case 7: case 16: case 41: case 51: return step == 1;
+        case 31: return step == 1 || step == 2;
+        default: return false;
+    }
+}
 constexpr int kMaxTargets = 4;                 // level targets the board keeps
 constexpr int kSpawnColumns = 20;              // per-column spawn counters
 constexpr int kProbTypes = 10;                 // spawn weights of piece types 1..10
@@ -134,6 +143,8 @@ constexpr int kHit = 3;                        // `obstacleHit` of a cell hit in
 constexpr int kNotHit = 1;
 constexpr int kPointsPerObstacleHit = 50;      // an obstacle, bubble or box-piece hit
 constexpr int kGrowingSubType = 5;             // kind-0 subtypes from here grow (seed, cloud, links)
+constexpr int kCloudSubType = 5;               // the seed (level 0) and the cloud (level 1)
+constexpr int kCarrotSubType = 1;              // of the carrot-or-milk kind; 2 is milk
 constexpr int kTargetObstacle = 40;            // plus the block's subtype
 constexpr int kTargetCarrot = 61;
 constexpr int kTargetMilk = 62;

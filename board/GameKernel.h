@@ -183,6 +183,11 @@ public:
     bool toolIntroLevel();
     void introStartStep();
     void introTutorialStep();
+    // The level start hands input over once, on a quiet board with a move: after the start
+    // boosters' wait of `seconds` (the log line, when given, is written at its end) and after the
+    // level-start dye's turn, whichever ends last. Without a move the board is reshuffled first.
+    void giveStartInputAfter(float seconds, const char* line = nullptr);
+    void giveStartInput();
     // The end of a level: the out-of-moves offer and its extra moves (out_of_moves.cpp), the
     // mid-level video offer and its gifts (video_offer.cpp), the end-of-level bonus
     // (end_bonus.cpp) and the result (result.cpp). Decisions:
@@ -388,8 +393,8 @@ public:
     // - A swap is searched for on the settled board: falling pieces and tutorial marks do not
     //   restrict it (the host's player, which asks at any time, keeps to both).
     // - The car tests the board once per `doCar`, on the first landing of all its throws.
-    // - A task picture that the pack lacks (an id without cells asks for picture 0) is not placed,
-    //   so nothing is collected for it.
+    // - A task piece whose picture the pack lacks (an id without cells asks for picture 0) stands
+    //   unseen and is collected like any other.
     bool checkTip(bool show, int strength);
     bool checkCanMatch(int strength);
     bool checkSwap(BaseBox* a, BaseBox* b, int strength);
@@ -398,6 +403,8 @@ public:
     void showTipAction(BaseBox* a, BaseBox* b);
     // The hint timer, the idle timer and input back: the end of every turn that hands over.
     void handBoardBack();
+    // Input back at the end of a turn, unless the level start still holds it.
+    void giveTurnInput();
     // The bubble floor (once a move), the big obstacles, the eggs and the growth, as the turn
     // loop and the dye's tail run them; true when one of them has started a refill.
     bool lateQuietPhases();
@@ -530,6 +537,8 @@ public:
     bool levelWon = false;        // every target met on a settled board: the bonus has begun
     int bonusComets = 0;          // moves the bonus has turned into specials
     bool toolIntroPending = false;
+    bool startWaitRunning = false;  // the start boosters' wait has not ended: input stays off
+    bool startTurnRunning = false;  // the level-start dye's turn has not handed over yet
 
 protected:
     // The cell-code decoder of one object; `name` is the object's cell code.

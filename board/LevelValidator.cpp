@@ -108,6 +108,8 @@ std::vector<std::string> picturesOf(const std::string& name) {
     } else if (prefixed("milk_")) {
         out.push_back("box/milk.png");
     } else if (prefixed("popcorn_")) {
+        // Its own charge step first, then the steps 1..4 its hits cycle through.
+        out.push_back(pictureName("popcorn_", tail("popcorn_") % 10));
         for (int level = 1; level <= 4; ++level) out.push_back(pictureName("popcorn_", level));
     } else if (prefixed("sugar_bottle")) {
         for (int level = 1; level <= 4; ++level) out.push_back(pictureName("sugar_bottle_", level));
@@ -149,6 +151,57 @@ void checkPictures(Checker& check, const std::string& who, const std::string& na
     }
     if (!missing.empty()) check.flag(who, "needs the pictures " + missing + ", which the pack lacks");
 }
+
+// The level a pack file "mapN.tmx" holds; 0 for any other name.
+int levelOfFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string stem = after(name, "map");
+    const std::size_t dot = stem.find(".tmx");
+    if (dot == std::string::npos || dot == 0 || dot + 4 != stem.size()) return 0;
+    for (std::size_t i = 0; i < dot; ++i)
+        if (stem[i] < '0' || stem[i] > '9') return 0;
+    return number(stem.substr(0, dot));
+}
+
+// What a level holds to credit its obstacle targets, counted over its cell codes.
+struct Creditors {
+    std::map<int, int> blocks;          // kind-0 blocks of level 1 or more, by subtype
+    std::set<int> growers;              // subtypes of growing blocks on the board, seeds included
+    std::map<int, int> giftBoxes;       // gift boxes by group
+    std::set<int> bigObstacles;         // distinct big-obstacle ids
+    int jellies = 0;
+    void count(const std::string& name) {
+        if (name.rfind("obstacle_", 0) == 0) {
+            const int n = number(after(name, "obstacle_"));
+            if (n / 10 >= kGrowingSubType) growers.insert(n / 10);
+            if (n % 10 >= 1) blocks[n / 10] += 1;
+        } else if (name.rfind("gift_box_", 0) == 0) {
+            giftBoxes[number(after(name, "gift_box_").substr(0, 1))] += 1;
+        } else if (name.rfind("bigobj_", 0) == 0) {
+            bigObstacles.insert(number(after(name, "bigobj_").substr(0, 2)));
+        } else if (name.rfind("jelly_", 0) == 0) {
+            jellies += 1;
+        }
+    }
+    // How many credits of `code` the level can give; -1 when growth makes them without end, or
+    // when the code is no obstacle target.
+    int most(int code, bool grows) const {
+        auto at = [](const std::map<int, int>& m, int key) {
+            auto it = m.find(key);
+            return it == m.end() ? 0 : it->second;
+        };
+        if (code >= kTargetObstacle && code < kTargetObstacle + 10) {
+            const int subType = code - kTargetObstacle;
+            if (grows && growers.count(subType) == 1) return -1;
+            return at(blocks, subType);
+        }
+        if (code >= kTargetGiftGroup && code < kTargetGiftGroup + 10) return at(giftBoxes, code - kTargetGiftGroup);
+        if (code == kTargetBigObstacle) return static_cast<int>(bigObstacles.size());
+        if (code == kTargetJelly) return jellies;
+        return -1;
+    }
+};
 
 }  // namespace
 
@@ -192,6 +245,9 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
 
     std::map<int, std::map<int, std::vector<Cell>>> belts;  // belt -> position -> cells
     std::map<int, std::vector<Cell>> entries, exits, tasks, bigs;
+    std::map<int, std::vector<Cell>> tutorialTargets;  // step -> its target cells
+    std::set<int> tutorialSteps;                        // steps with any mark
+    Creditors creditors;
     const eng::TMXObjectGroup* group = map->getObjectGroup("obj");
     const std::vector<eng::TMXObject> none;
     const auto& objects = group ? group->objects : none;
@@ -213,6 +269,7 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
         }
         const Cell cell{c, r};
         checkPictures(check, who, name);
+        creditors.count(name);
         const int code = number(name);
         if (name == "0" || (code >= -3 && code < 0) || (code >= 1 && code <= 10) || (code >= 100 && code <= 109)) {
             continue;
@@ -268,6 +325,20 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
             const std::string rest = after(name, "grade_");
             if (rest.size() < 3 || rest[0] < '0' || rest[0] > '8' || rest[1] != '_') {
                 check.flag(who, "tutorial code is not grade_K_V with K 0..8");
+            } else {
+                const int step = rest[0] - '0';
+                tutorialSteps.insert(step);
+                if (number(rest.substr(2)) >= 2) tutorialTargets[step].push_back(cell);
+            }
+        } else if (name.rfind("obstacle_", 0) == 0) {
+            const int n = number(after(name, "obstacle_"));
+            if (n / 10 == kCloudSubType && n % 10 > 1) {
+                check.flag(who, "a cloud of level " + std::to_string(n % 10) + ": a seed is level 0, a cloud level 1");
+            }
+        } else if (name.rfind("luobo_", 0) == 0) {
+            const int n = number(after(name, "luobo_"));
+            if (n / 10 == kCarrotSubType && (n % 10 < 1 || n % 10 > 2)) {
+                check.flag(who, "a carrot of level " + std::to_string(n % 10) + ": a carrot shows level 1 or 2 only");
             }
         }
     }
@@ -322,6 +393,27 @@ std::vector<LevelProblem> validateLevel(const std::string& path) {
                 for (int dr = 0; dr < 2; ++dr) square = square && block.count({low.first + dc, low.second + dr}) == 1;
         }
         if (!square) check.flag(who, "does not cover exactly one 2 by 2 block");
+    }
+    const int level = levelOfFile(path);
+    for (const int step : tutorialSteps) {
+        if (!isSwapTutorialStep(level, step)) continue;
+        const std::vector<Cell>& cells = tutorialTargets[step];
+        const bool pair = cells.size() == 2 && std::abs(cells[0].first - cells[1].first) +
+                                                       std::abs(cells[0].second - cells[1].second) == 1;
+        if (!pair) {
+            check.flag("tutorial step " + std::to_string(step),
+                       "a swap step needs exactly two neighbouring target cells; it has " +
+                           std::to_string(cells.size()) + (cells.size() == 2 ? " apart" : ""));
+        }
+    }
+    const bool grows = map->getPropertyInt("grow") == 1;
+    for (int i = 0; i < targetCount; ++i) {
+        const int most = creditors.most(targets[i].type, grows);
+        if (most >= 0 && targets[i].count > most) {
+            check.flag("map", "\"condition\" asks for " + std::to_string(targets[i].count) + " of target " +
+                                  std::to_string(targets[i].type) + " but the level holds " + std::to_string(most) +
+                                  " to credit it");
+        }
     }
     return check.problems;
 }

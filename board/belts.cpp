@@ -109,11 +109,12 @@ void GameKernel::initMoveBoard() {
         for (int p = 0; p < beltLength[g] && p < kMaxBeltCells; ++p) {
             const Spot s = chainCell(*this, g, p);
             if (!normal(*this, s)) continue;
+            // A belt without its tile picture still moves.
+            hasBelt = true;
             eng::Sprite* tile = eng::Sprite::create("box/move_bg.png");
             if (!tile) continue;
             tile->setPosition(getPoint(s.col, s.row));
             clipNode->addChild(tile, kZMarker, tileName(g, p + 1));
-            hasBelt = true;
         }
     }
 }

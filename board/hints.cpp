@@ -150,5 +150,12 @@ void GameKernel::showTipAction(BaseBox* a, BaseBox* b) {
 void GameKernel::handBoardBack() {
     schedule([this](float dt) { showTip(dt); }, kHintTimerKey, kHintSeconds);
     scheduleOnce([this](float dt) { updatedog(dt); }, kIdleSeconds, kIdleTimerKey);
+    giveTurnInput();
+}
+
+void GameKernel::giveTurnInput() {
+    startTurnRunning = false;
+    // The start boosters are still turning pieces into specials: their wait gives input back.
+    if (startWaitRunning) return;
     canTouch = true;
 }

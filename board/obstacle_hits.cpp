@@ -22,7 +22,6 @@ constexpr int kBerrySubType = 1;
 constexpr int kGlowSubType = 3;
 constexpr int kSpoonCopyWithChild = 1;   // `spoonFlyState` values the target flight leaves
 constexpr int kSpoonCopyWithout = 2;
-constexpr int kCarrotSubType = 1;
 constexpr int kClosedJar = 2;
 constexpr float kBoxBurstDrop = 5.0f;    // the three-layer box burst sits this far below the centre
 constexpr float kJarShrinkSeconds = 0.1f;

@@ -285,7 +285,11 @@ bool GameKernel::lateQuietPhases() {
         doPPBg();
     }
     if (doBigObj() || doNut()) return true;
-    if (canGrow && growDue) extendObstacle();
+    // The growth step runs at the first settled board of a move, and only once in that move.
+    if (canGrow && growDue) {
+        growDue = false;
+        extendObstacle();
+    }
     return false;
 }
 

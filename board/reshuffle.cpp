@@ -4,6 +4,8 @@
 // piece becomes a colour bomb) or gives the turn back.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/MyUtils.h"
 #include "board/BaseBox.h"
@@ -11,6 +13,7 @@
 #include "board/GameKernel.h"
 #include "engine/actions.h"
 #include "engine/particle.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 
 using namespace board;
@@ -21,6 +24,32 @@ namespace {
 bool plainForShuffle(const GameKernel& k, int c, int r) {
     const BaseBox* b = k.boxes[c][r];
     return b && b->type >= 1 && b->type <= kColours && b->special == 0 && !k.cages[c][r] && !k.paoPaos[c][r];
+}
+
+// A neighbour that a colour bomb on (c, r) could be swapped with: a free piece that is no box
+// piece, or any special.
+bool swapsWithColourBomb(const GameKernel& k, int c, int r) {
+    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const int nc = c + dc;
+        const int nr = r + dr;
+        if (nc < 0 || nr < 0 || nc >= k.cols || nr >= k.rows || k.cages[nc][nr] || k.paoPaos[nc][nr]) continue;
+        if (const BaseBox* b = k.boxes[nc][nr]; b && (b->type < kBoxType || b->special > 0)) return true;
+    }
+    return false;
+}
+
+// The colour bomb that ends five reshuffles in a row goes to a plain piece beside one it can be
+// swapped with, so that the board handed back has a move; without such a piece, to any plain one.
+void giveShuffleColourBomb(GameKernel& k) {
+    std::vector<std::pair<int, int>> beside;
+    for (const auto& [c, r] : k.plainPieces(true))
+        if (swapsWithColourBomb(k, c, r)) beside.push_back({c, r});
+    if (beside.empty()) {
+        k.rewardGift(kGiftColourBomb);
+        return;
+    }
+    const auto [col, row] = beside[static_cast<std::size_t>(eng::Random::next()) % beside.size()];
+    k.changeToColourBomb(col, row, k.getActualPoint(k.getPoint(col, row)));
 }
 
 const char* praisePicture(int combo) {
@@ -111,9 +140,11 @@ void GameKernel::shuffleTail() {
         beltStepDue = !beltStepDue;
         return;
     }
+    // The cascades of the move before were counted; the next move starts its own count.
     if (validateBox()) {
         if (checkGame()) return;
         shuffleCount = 0;
+        comboCount = 0;
         handBoardBack();
         return;
     }
@@ -121,9 +152,10 @@ void GameKernel::shuffleTail() {
         exchangeBox();
         return;
     }
-    rewardGift(kGiftColourBomb);
+    giveShuffleColourBomb(*this);
     shuffleCount = 0;
-    canTouch = true;
+    comboCount = 0;
+    giveTurnInput();
 }
 
 void GameKernel::doCombo() {

@@ -199,7 +199,8 @@ void beam(GameKernel& k, int col, int row, int type, bool show, bool across) {
         for (int i = along; i >= 0 && i < length; i += step) {
             const auto [c, r] = cell(i);
             if (!k.grassBg[c][r]) continue;
-            for (int h = i; h != stop; h += step) {
+            // Honey past this side's jelly lies outside the beam: its range is empty.
+            for (int h = i; h * step < stop * step; h += step) {
                 const auto [hc, hr] = cell(h);
                 k.setGrassBg(hc, hr);
             }

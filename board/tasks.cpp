@@ -42,7 +42,9 @@ void GameKernel::initOrange() {
                 ++cells;
             }
         }
-        eng::Sprite* picture = eng::Sprite::create(taskPicture(type));
+        // Without its picture the piece is still there, unseen, to be uncovered and collected.
+        eng::Node* picture = eng::Sprite::create(taskPicture(type));
+        if (!picture) picture = eng::Node::create();
         if (!picture) continue;
         picture->setPosition(cells > 0 ? sum * (1.0f / static_cast<float>(cells)) : eng::Vec2());
         picture->setOpacity(0);

@@ -62,17 +62,38 @@ void GameKernel::showTarget(float) {
 }
 
 void GameKernel::introStartStep() {
+    // The level-start dye, which the tutorial step runs next, is a turn: it hands over when it ends.
+    if (hasRanSe) startTurnRunning = true;
     if (!toolIntroLevel()) {
         initFreeBoots();
         initBringTools();
         liansheng();
-        if (startDelay > 0) {
-            scheduleOnce([this](float) { canTouch = true; }, startDelay, "intro_input");
-        } else {
-            canTouch = true;
-        }
+        giveStartInputAfter(startDelay);
     }
     removeChildByName(kIntroDarkName);
+}
+
+void GameKernel::giveStartInputAfter(float seconds, const char* line) {
+    if (seconds <= 0 && !line) {
+        if (!startTurnRunning) giveStartInput();
+        return;
+    }
+    startWaitRunning = true;
+    scheduleOnce(
+        [this, line](float) {
+            if (line) eng::log("%s", line);
+            startWaitRunning = false;
+            if (!startTurnRunning) giveStartInput();
+        },
+        seconds, "intro_input");
+}
+
+void GameKernel::giveStartInput() {
+    if (!validateBox()) {
+        exchangeBox();
+        return;
+    }
+    canTouch = true;
 }
 
 void GameKernel::introTutorialStep() {

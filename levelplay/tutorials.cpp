@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AudioUtils.h"
@@ -66,6 +67,21 @@ bool hasTargetCell(const GameKernel& k, int step) {
         for (int r = 0; r < k.rows; ++r)
             if (k.gradeMarks[c][r][step] >= 2) return true;
     eng::log("GameKernel: level %d has no target cell for tutorial step %d, the step is left out", k.level, step);
+    return false;
+}
+
+// A swap step lets through only the swap of its two target cells: without exactly two
+// neighbouring targets no swap could pass and the board would stay locked, so it is left out.
+bool swapPairMarked(const GameKernel& k, int step) {
+    if (!board::isSwapTutorialStep(k.level, step) || !hasTargetCell(k, step)) return false;
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 0; c < k.cols; ++c)
+        for (int r = 0; r < k.rows; ++r)
+            if (k.gradeMarks[c][r][step] >= 2) cells.push_back({c, r});
+    if (cells.size() == 2 && std::abs(cells[0].first - cells[1].first) + std::abs(cells[0].second - cells[1].second) == 1)
+        return true;
+    eng::log("GameKernel: level %d tutorial step %d does not mark two neighbouring target cells, the step is left out",
+             k.level, step);
     return false;
 }
 
@@ -218,14 +234,14 @@ void GameKernel::showGrade() {
     }
     switch (level) {
         case 1: case 2: case 3: case 4: case 7: case 16:
-            if (levelDone(level) || tutorialStep != 0 || !hasTargetCell(*this, 1)) return;
+            if (levelDone(level) || tutorialStep != 0 || !swapPairMarked(*this, 1)) return;
             tutorialStep = 1;
             isGrade = true;
             gradeTempSprite();
             storeLevelDone(level);
             return;
         case 31:
-            if (levelDone(level) || tutorialStep > 1 || !hasTargetCell(*this, tutorialStep + 1) ||
+            if (levelDone(level) || tutorialStep > 1 || !swapPairMarked(*this, tutorialStep + 1) ||
                 (tutorialStep == 1 && !markedSwapMatches(*this, 2)))
                 return;
             tutorialStep += 1;
@@ -233,7 +249,7 @@ void GameKernel::showGrade() {
             gradeTemp2(tutorialStep == 1 ? "Match to spread the honey everywhere." : "Try it again.");
             return;
         case 41: case 51:
-            if (levelDone(level) || tutorialStep != 0 || !hasTargetCell(*this, 1)) return;
+            if (levelDone(level) || tutorialStep != 0 || !swapPairMarked(*this, 1)) return;
             tutorialStep = 1;
             isGrade = true;
             gradeTemp2(level == 41 ? "Match next to the Chocolate to smash it." : "Knock  down the Jar to spread the Honey.");
@@ -454,10 +470,7 @@ void GameKernel::openTools(int index) {
         initFreeBoots();
         initBringTools();
         liansheng();
-        board::effects::after(this, startDelay, [this] {
-            eng::log("grade line 153 ------------------------------------");
-            canTouch = true;
-        });
+        giveStartInputAfter(startDelay, "grade line 153 ------------------------------------");
     });
     const eng::Vec2 buttonAt = toolButtons[index] ? toolButtons[index]->getPosition() : centre;
     eng::Sprite* tool = eng::Sprite::create("box/tool_" + std::to_string(index + 1) + ".png");

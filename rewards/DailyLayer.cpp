@@ -198,7 +198,6 @@ void DailyLayer::getReward() {
     TimeRecorder::recordCurrentDate(kDailyLastDate);
     GlobalSchedule::Dailyreset();
     settings::set(settings::kSecToBack, eng::Clock::now());
-    rewardpopup::keepClaim();
     grant();
     // The reward flies on the hub after the popup has gone: the hub holds the guard until then.
     rewardpopup::handOver(this);

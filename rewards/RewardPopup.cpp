@@ -7,7 +7,6 @@
 #include "app/MyLabel.h"
 #include "app/MyUtils.h"
 #include "app/PropSystem.h"
-#include "engine/settings_store.h"
 #include "engine/ui_button.h"
 #include "engine/ui_layout_panel.h"
 #include "hub/HubConstants.h"
@@ -33,8 +32,6 @@ void onTap(eng::ui::Button* button, Feedback feedback, std::function<void()> act
 void showMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at, const std::string& text) {
     rewards::showFloatingTip(holder, parent, at, rewards::kZMessage, text);
 }
-
-void keepClaim() { eng::SettingsStore::instance().flush(); }
 
 void queue(int slot, int amount) {
     if (slot >= 0 && slot < LevelScene::kRewardKinds) LevelScene::updateRew[slot] = amount;

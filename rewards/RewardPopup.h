@@ -30,11 +30,6 @@ void onTap(eng::ui::Button* button, Feedback feedback, std::function<void()> act
 // (z-order 2 on `parent`) holds MyLabel::createFail of `text`.
 void showMessage(eng::Node*& holder, eng::Node* parent, const eng::Vec2& at, const std::string& text);
 
-// Writes the stored settings of a claim to their file now, before its grant is saved, so that no
-// kill can leave a saved grant whose claim could be made again (the store otherwise writes at the
-// end of the frame).
-void keepClaim();
-
 // The hub's reward queue: sets a slot (not adds); coins also go into the saved player data.
 void queue(int slot, int amount);
 void queueCoins(int coins);

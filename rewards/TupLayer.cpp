@@ -64,7 +64,6 @@ void TupLayer::buySuccess(int) {
     guard::raise(this);
     SDKUtil::getInstance()->addUserEvent("bonus", kRewardEvent);
     settings::set(settings::kHasThumbsUp, true);
-    rewardpopup::keepClaim();
     PropSystem* wallet = PropSystem::getInstance();
     wallet->addOutTool2(1);
     wallet->addOutTool1(1);

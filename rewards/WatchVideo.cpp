@@ -137,7 +137,6 @@ void WatchVideo::videoResult() {
     claimed = true;
     const int left = --LevelScene::m_videoNum;
     settings::set(settings::kMapVideoNum, left);
-    rewardpopup::keepClaim();
     // Granted and saved before the popup shows anything of it.
     grant(left);
     rewardpopup::handOver(this);

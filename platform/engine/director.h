@@ -7,7 +7,7 @@
 //   4. actions (timelines included), in start order;
 //   5. a pending scene replacement: the old scene exits and is released, the new one enters;
 //   6. the autorelease pool is drained;
-//   7. the end-of-frame hooks (the settings store's one write of the frame), in registration order.
+//   7. the end-of-frame hooks (the save journal's one commit of the frame), in registration order.
 // While the loop is stopped a step does only the drain and the end-of-frame hooks: posted jobs
 // wait for the restart.
 #pragma once

@@ -16,6 +16,44 @@ std::mutex g_mutex;
 std::string g_assetRoot = "assets/";
 std::string g_writable = "/tmp/";
 std::vector<std::string> g_searchPaths;
+std::function<void(IoStep)> g_stepHook;
+
+void passStep(IoStep step) {
+    std::function<void(IoStep)> hook;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        hook = g_stepHook;
+    }
+    if (hook) hook(step);
+}
+
+// The hook sees the write with half of the bytes in the file.
+bool writeAll(FILE* f, const std::string& text) {
+    const std::size_t half = text.size() / 2;
+    bool ok = std::fwrite(text.data(), 1, half, f) == half;
+    ok = std::fflush(f) == 0 && ok;
+    passStep(IoStep::Write);
+    return std::fwrite(text.data() + half, 1, text.size() - half, f) == text.size() - half && ok;
+}
+
+bool syncFile(FILE* f) {
+    passStep(IoStep::Sync);
+    return std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+}
+
+// Truncates `full` and writes the whole text, synced when asked; one log line on a failure.
+bool writeWhole(const std::string& text, const std::string& full, bool sync) {
+    FILE* f = std::fopen(full.c_str(), "wb");
+    if (!f) {
+        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
+        return false;
+    }
+    bool ok = writeAll(f, text);
+    if (sync) ok = syncFile(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) log("FileUtils: write error in \"%s\"", full.c_str());
+    return ok;
+}
 
 std::string absoluteFolder(const std::string& dir) {
     std::error_code ec;
@@ -45,12 +83,18 @@ void logTooLarge(const std::string& full, std::uintmax_t size, std::size_t maxBy
 
 // After a rename the folder entry itself must reach the disk, or a crash may undo the rename.
 void syncFolder(const std::string& dir) {
+    passStep(IoStep::Sync);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 }  // namespace
+
+void FileUtils::setIoStepHook(std::function<void(IoStep)> hook) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_stepHook = std::move(hook);
+}
 
 void FileUtils::setAssetRoot(const std::string& dir) {
     std::string root = absoluteFolder(dir);
@@ -170,17 +214,21 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
         log("FileUtils: write to an empty path ignored");
         return false;
     }
-    std::string full = writableFull(path);
-    FILE* f = std::fopen(full.c_str(), "wb");
-    if (!f) {
-        log("FileUtils: cannot open \"%s\" for writing", full.c_str());
+    return writeWhole(text, writableFull(path), false);
+}
+
+bool FileUtils::writeStringDurably(const std::string& text, const std::string& path) {
+    if (path.empty()) {
+        log("FileUtils: write to an empty path ignored");
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("FileUtils: write error in \"%s\"", full.c_str());
-    return ok;
+    std::string full = writableFull(path);
+    if (!writeWhole(text, full, true)) return false;
+    syncFolder(parentFolder(full));
+    return true;
 }
+
+void FileUtils::syncFolderOf(const std::string& path) { syncFolder(parentFolder(writableFull(path))); }
 
 bool FileUtils::writeStringAtomically(const std::string& text, const std::string& path) {
     if (path.empty()) {
@@ -189,22 +237,12 @@ bool FileUtils::writeStringAtomically(const std::string& text, const std::string
     }
     std::string full = writableFull(path);
     std::string tmp = full + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log("FileUtils: cannot open \"%s\" for writing", tmp.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        log("FileUtils: write error in \"%s\"", tmp.c_str());
-        std::remove(tmp.c_str());
+    if (!writeWhole(text, tmp, true)) {
+        removeFile(tmp);
         return false;
     }
     if (!renameFile(tmp, full)) {
-        std::remove(tmp.c_str());
+        removeFile(tmp);
         return false;
     }
     syncFolder(parentFolder(full));
@@ -213,6 +251,7 @@ bool FileUtils::writeStringAtomically(const std::string& text, const std::string
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     std::string a = writableFull(from), b = writableFull(to);
+    passStep(IoStep::Rename);
     if (from.empty() || to.empty() || std::rename(a.c_str(), b.c_str()) != 0) {
         log("FileUtils: cannot rename \"%s\" to \"%s\"", a.c_str(), b.c_str());
         return false;
@@ -223,6 +262,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) {
 bool FileUtils::removeFile(const std::string& path) {
     if (path.empty()) return false;
     std::string full = writableFull(path);
+    passStep(IoStep::Remove);
     return std::remove(full.c_str()) == 0;
 }
 

@@ -7,18 +7,28 @@
 // Names are taken byte for byte: spaces and parentheses ("some folder/Button (2).png") need no
 // quoting. A failure logs one line and returns false or nothing. Safe to call before any scene
 // exists.
+//
+// Every step that changes the disk (a write, a sync, a rename, a remove) first passes the step
+// hook, when one is set, so a test can stop the process at any one of them. A write passes it
+// with half of its bytes in the file, the torn file a kill in the middle of a write leaves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+enum class IoStep { Write, Sync, Rename, Remove };
+
 class FileUtils {
 public:
+    // Replaces the step hook; an empty function removes it. Main thread only.
+    static void setIoStepHook(std::function<void(IoStep)> hook);
+
     // The bundled pack's folder, kept absolute (a relative folder is taken from the current
     // directory at the time of the call) and ending in "/". Until set: "assets/".
     static void setAssetRoot(const std::string& dir);
@@ -52,6 +62,11 @@ public:
     // so a crash leaves either the old or the new file, never a torn one. On failure the
     // temporary file is removed and `path` is untouched.
     static bool writeStringAtomically(const std::string& text, const std::string& path);
+    // Truncates and writes the whole text, then syncs the file and its folder: on disk, in place,
+    // when the answer is true. A crash may leave it torn, so its reader must be able to tell.
+    static bool writeStringDurably(const std::string& text, const std::string& path);
+    // Syncs the folder that holds `path`, so the renames and removals made in it stay made.
+    static void syncFolderOf(const std::string& path);
     // Replaces `to` when it exists.
     static bool renameFile(const std::string& from, const std::string& to);
     static bool removeFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/save_journal.h"
 
 namespace eng {
 
@@ -138,6 +139,7 @@ const std::string& FileSettingsBackend::resolvedPath() {
 
 SettingsMap FileSettingsBackend::load() {
     const std::string& path = resolvedPath();
+    SaveJournal::recover();
     corrupt_ = false;
     if (!FileUtils::isFileExist(path)) return {};  // a first start
     std::optional<std::string> text = FileUtils::getStringFromFile(path, kMaxFileBytes);
@@ -150,21 +152,26 @@ SettingsMap FileSettingsBackend::load() {
     return std::move(*values);
 }
 
-bool FileSettingsBackend::save(const SettingsMap& values) {
+bool FileSettingsBackend::save(const SettingsMap& values) { return write(encode(values)); }
+
+std::optional<CommitFile> FileSettingsBackend::commitFile(const SettingsMap& values) {
+    return CommitFile{resolvedPath(), encode(values), [this](const std::string& text) { return write(text); }};
+}
+
+bool FileSettingsBackend::write(const std::string& text) {
     const std::string& path = resolvedPath();
     if (corrupt_) {
         FileUtils::renameFile(path, path + kCorruptSuffix);
         corrupt_ = false;
     }
-    return FileUtils::writeStringAtomically(encode(values), path);
+    return FileUtils::writeStringAtomically(text, path);
 }
 
 SettingsStore& SettingsStore::instance() {
     static SettingsStore* store = [] {
         auto* s = new SettingsStore(std::make_unique<FileSettingsBackend>());
-        Director& director = Director::instance();
-        director.addFrameEndHook([s] { s->flush(); });
-        director.addResetHook([s] { s->setBackend(std::make_unique<FileSettingsBackend>()); });
+        s->journalSource_ = SaveJournal::addSource({[s] { return s->pendingFile(); }, [s](bool ok) { s->noteSaved(ok); }});
+        Director::instance().addResetHook([s] { s->setBackend(std::make_unique<FileSettingsBackend>()); });
         return s;
     }();
     return *store;
@@ -228,9 +235,25 @@ void SettingsStore::write(const std::string& key, SettingsValue value) {
 }
 
 void SettingsStore::flush() {
+    if (journalSource_) SaveJournal::commitPending();
+    else saveNow();
+}
+
+std::optional<CommitFile> SettingsStore::pendingFile() {
+    if (!dirty_ || !backend_) return std::nullopt;
+    std::optional<CommitFile> file = backend_->commitFile(values_);
+    if (!file) saveNow();
+    return file;
+}
+
+void SettingsStore::saveNow() {
     if (!dirty_ || !backend_) return;
+    noteSaved(backend_->save(values_));
+}
+
+void SettingsStore::noteSaved(bool ok) {
     dirty_ = false;
-    if (backend_->save(values_)) {
+    if (ok) {
         saveFailing_ = false;
     } else if (!saveFailing_) {
         saveFailing_ = true;

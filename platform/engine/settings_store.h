@@ -15,11 +15,13 @@
 //
 // The process-wide store, instance(), keeps its file at FileUtils::getWritablePath() +
 // FileSettingsBackend::kFileName, resolved at its first use after each Director::reset(), so a
-// reset followed by a new writable folder reads that folder's file. It writes at most once a
-// frame: the director flushes it at the end of every frame (stopped frames included), so all the
-// changes of one frame land in one write and a process killed after the frame's end loses none
-// of them. The application flushes it on entering the background and at teardown, since neither
-// is followed by a frame. A Director::reset() flushes it before it moves to the new folder.
+// reset followed by a new writable folder reads that folder's file. It is a source of the save
+// journal: its changes are committed at the end of every frame (stopped frames included) together
+// with every other file the frame changed, so all the changes of one frame land in one commit and
+// a process killed after the frame's end loses none of them. Its flush commits everything pending
+// at once (the application does so on entering the background and at teardown, since neither is
+// followed by a frame). A Director::reset() flushes it before it moves to the new folder, and its
+// file is read only after a journal left there is applied.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,8 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "engine/save_journal.h"
 
 namespace eng {
 
@@ -44,6 +48,9 @@ public:
     virtual SettingsMap load() = 0;
     // Replaces everything stored by `values`.
     virtual bool save(const SettingsMap& values) = 0;
+    // The save of `values` as a file of a commit shared with other files; nothing for a backend
+    // without a file, which saves on its own.
+    virtual std::optional<CommitFile> commitFile(const SettingsMap&) { return std::nullopt; }
 };
 
 // Keeps the values in memory, for tests; counts the saves so a test can see each write land.
@@ -85,6 +92,7 @@ public:
     explicit FileSettingsBackend(std::string path = {}) : path_(std::move(path)) {}
     SettingsMap load() override;
     bool save(const SettingsMap& values) override;
+    std::optional<CommitFile> commitFile(const SettingsMap& values) override;
     // The file in use; empty before the first load when it comes from the writable folder.
     const std::string& path() const { return path_; }
 
@@ -93,6 +101,7 @@ public:
 
 private:
     const std::string& resolvedPath();
+    bool write(const std::string& text);
 
     std::string path_;
     bool corrupt_ = false;  // the file on disk did not decode and has not been replaced yet
@@ -118,7 +127,8 @@ public:
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
 
-    // Saves the changes made since the last flush, if any, in one write.
+    // Saves the changes made since the last flush, if any, in one write; the process-wide store
+    // commits every file pending in the save journal with them.
     void flush();
     // True while a change waits for the next flush.
     bool hasUnsavedChanges() const { return dirty_; }
@@ -130,12 +140,16 @@ public:
 private:
     const SettingsValue* find(const std::string& key);
     void write(const std::string& key, SettingsValue value);
+    std::optional<CommitFile> pendingFile();
+    void saveNow();
+    void noteSaved(bool ok);
 
     std::unique_ptr<SettingsBackend> backend_;
     SettingsMap values_;
     bool loaded_ = false;
     bool dirty_ = false;
     bool saveFailing_ = false;  // so a failing disk logs once, not on every tick
+    int journalSource_ = 0;     // the process-wide store's id in the save journal
 };
 
 }  // namespace eng

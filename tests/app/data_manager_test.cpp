@@ -267,6 +267,7 @@ TEST_F(DataManagerTest, DamagedFileFallsBackToTheBackup) {
     data()->init();
     data()->setMoney(10);
     data()->saveData(true);
+    commitFrame();
     data()->setMoney(20);
     data()->saveData(true);  // data.dat: 20, backup: 10
     const std::string backup = readFile("data.dat.bak");
@@ -287,7 +288,9 @@ TEST_F(DataManagerTest, MissingFileWithABackupLoadsTheBackupNotTheImport) {
     data()->init();
     data()->setMoney(10);
     data()->saveData(true);
+    commitFrame();
     data()->saveData(true);
+    commitFrame();
     std::filesystem::remove(pathOf("data.dat"));  // as after a kill between the two renames
     settings::set(settings::kOldCoin, 999);
 
@@ -464,6 +467,7 @@ TEST_F(DataManagerTest, TheLargestSaveTheGameCanWriteLoadsBack) {
     d->setLifeType(d->getMaxLife(), 1);
     EXPECT_TRUE(eng::Log::contains("DataManager: the life case is full (3000 lives), a life of kind 1 is not kept"));
     d->saveData(true);
+    commitFrame();
     d->saveData(true);  // the backup is the longest text too
     const std::string longest = readFile("data.dat");
     EXPECT_EQ(readFile("data.dat.bak"), longest);
@@ -490,6 +494,7 @@ TEST_F(DataManagerTest, TheLifeCaseFillsThroughTheGameOnlyToItsBound) {
         "DataManager: the life case is full (3000 lives), the cloud's lives from position 3000 are not kept"));
     d->setLifeType(0, 1);  // a life inside the case still changes its kind
     d->saveData(true);
+    commitFrame();
     d->saveData(true);
 
     DataManager* again = restart();

@@ -215,6 +215,7 @@ TEST_F(GainsAtLimitTest, CountsFromOutsideAreCappedSoAGainHasRoom) {
     };
     for (const Member& m : members) {
         SCOPED_TRACE(m.key);
+        commitFrame();  // the last run's saves land before the file is replaced by hand
         const std::string text = std::string("{\"") + m.key + "\":2147483647}";
         std::ofstream(writableDir() / DataManager::kFileName, std::ios::binary) << text;
         director().reset();

@@ -129,6 +129,7 @@ TEST_F(PropSystemTest, SaveDataWithoutAChangeStillRewritesTheFile) {
     PropSystem* wallet = PropSystem::getInstance();
     std::filesystem::remove(savePath());
     wallet->SaveData();
+    commitFrame();
     ASSERT_TRUE(std::filesystem::exists(savePath()));
     EXPECT_EQ(eng::FileUtils::getStringFromFile(savePath()).value_or(""),
               DataManager::getInstance()->getsaveDate());

@@ -13,6 +13,7 @@
 #include "app/DataManager.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/save_journal.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -54,6 +55,7 @@ protected:
     for (int save = 0; save < kMaxSavesPerChild; ++save) {
         setState(d, round, save);
         d->saveData(true);
+        eng::SaveJournal::commitPending();
         if (save == 0) {
             const char ready = 1;
             (void)!::write(readyFd, &ready, 1);
@@ -68,6 +70,7 @@ TEST_F(SaveCrashTest, KilledSavesAlwaysLeaveAWrittenState) {
     d->init();
     setState(d, 0, 1);
     d->saveData(true);
+    eng::SaveJournal::commitPending();
 
     std::random_device seedSource;
     std::mt19937 rng(seedSource());

@@ -20,9 +20,16 @@ protected:
         std::ofstream(pathOf(name), std::ios::binary) << text;
     }
 
-    std::string readFile(const std::string& name) const { return writableFileText(name); }
+    // Both read the folder as the end of the current frame leaves it.
+    std::string readFile(const std::string& name) const {
+        commitFrame();
+        return writableFileText(name);
+    }
 
-    bool exists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
+    bool exists(const std::string& name) const {
+        commitFrame();
+        return std::filesystem::exists(pathOf(name));
+    }
 
     // A new run: a fresh instance that loads the writable folder's files.
     DataManager* restart() {

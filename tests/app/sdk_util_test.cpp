@@ -266,6 +266,7 @@ TEST_F(SdkUtilTest, TheDailyVideoCountGrowsToEightFromLevelTwentySix) {
         const bool counted = c.after != c.watched;
         EXPECT_EQ(data->getsaveDate().empty(), !counted);
         if (counted) {
+            commitFrame();
             EXPECT_EQ(writableFileText("data.dat"), data->getsaveDate());
             EXPECT_NE(data->getsaveDate().find("\"watchvideo\":" + std::to_string(c.after)), std::string::npos);
         }

@@ -149,4 +149,17 @@ TEST_F(BeltTest, AReshuffleWithoutAMatchStepsTheBeltDueAfterTheMove) {
     EXPECT_FALSE(k->beltStepDue);
 }
 
+TEST_F(BeltTest, ABeltWithoutItsTilePictureStillMoves) {
+    boardtest::losePicture(writableDir() / "pack", "box/move_bg.png");
+    GameKernel* k = beltLevel({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(tile(k, 1), nullptr);
+    BaseBox* first = k->boxes[0][0];
+    k->beltStepDue = true;
+    k->canTouch = false;
+    k->onBoardSettled();
+    ASSERT_TRUE(waitForInput(k, 30.0));
+    EXPECT_EQ(k->boxes[1][0], first);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/settings_store.h"
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
+#include "engine/texture.h"
 #include "support/engine_test.h"
 
 namespace boardtest {
@@ -210,6 +211,24 @@ inline void markTutorialsDone() {
     for (const settings::BoolKey& key : settings::kGradeTool) settings::set(key, true);
 }
 
+// Takes one picture of the manifest out of the pack for the rest of the test: the asset root
+// becomes `folder`, holding the manifest without that line, and the pack's files are still found
+// through the search paths. The next test's set-up gives the whole pack back.
+inline void losePicture(const std::filesystem::path& folder, const std::string& path) {
+    const std::string root = eng::FileUtils::getAssetRoot();
+    std::ifstream in(root + "pictures.txt");
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / "pictures.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(path + " ", 0) != 0) out << line << "\n";
+    out.close();
+    std::vector<std::string> paths = eng::FileUtils::getSearchPaths();
+    paths.insert(paths.begin(), root);
+    eng::FileUtils::setAssetRoot(folder.string());
+    eng::FileUtils::setSearchPaths(paths);
+    eng::TextureCache::instance().removeAllTextures();
+}
+
 // A 4 by 4 board without a match, top row first.
 inline const std::vector<std::string> kQuietBoard{"1234", "3412", "1234", "3412"};
 
@@ -273,6 +292,17 @@ inline std::vector<Cell> cellsFromTokens(const std::vector<std::string>& picture
         }
     }
     return cells;
+}
+
+// The honey cells as text rows, top row first: 'h' honey, '.' none.
+inline std::vector<std::string> honeyRows(GameKernel* k) {
+    std::vector<std::string> out;
+    for (int r = k->rows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < k->cols; ++c) line += k->grassBg[c][r] ? 'h' : '.';
+        out.push_back(line);
+    }
+    return out;
 }
 
 // The obstacle hits as text rows, top row first.

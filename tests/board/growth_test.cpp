@@ -179,6 +179,11 @@ TEST_F(GrowthMoveTest, AMoveThatMissesTheBlocksGrowsThemOnce) {
     ASSERT_TRUE(waitForInput(k));
     EXPECT_EQ(blocks(), 2) << "one growth step for the move";
     EXPECT_EQ(k->moves, 19);
+    // A second settle of the same move (a reshuffle's cascade, a car's landing) grows nothing.
+    k->canTouch = false;
+    k->onBoardSettled();
+    ASSERT_TRUE(waitForInput(k));
+    EXPECT_EQ(blocks(), 2) << "no second growth step in the same move";
 }
 
 }  // namespace

@@ -10,20 +10,11 @@ namespace {
 
 using boardtest::Cell;
 using boardtest::condition;
+using boardtest::honeyRows;
 using boardtest::levelWith;
 
 constexpr int kPlainLevel = 5;
 
-// The honey cells as text rows, top row first: 'h' honey, '.' none.
-std::vector<std::string> honeyRows(GameKernel* k) {
-    std::vector<std::string> out;
-    for (int r = k->rows - 1; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < k->cols; ++c) line += k->grassBg[c][r] ? 'h' : '.';
-        out.push_back(line);
-    }
-    return out;
-}
 
 using HoneyTest = boardtest::BoardTest;
 

@@ -85,6 +85,24 @@ TEST_F(ReshuffleTest, APieceUnderABubbleKeepsItsColour) {
     EXPECT_EQ(eng::Random::scriptedLeft(), 1u) << "fifteen draws";
 }
 
+TEST_F(ReshuffleTest, TheTurnItHandsBackStartsWithoutCascades) {
+    // Handed back with a move, and with the colour bomb after the fifth reshuffle in a row.
+    struct Case {
+        std::vector<std::string> colours;
+        int shufflesBefore;
+    } cases[] = {{kOneMove, 0}, {kNoMove, 4}};
+    for (const Case& c : cases) {
+        GameKernel* k = level(kNoMove);
+        ASSERT_NE(k, nullptr);
+        k->comboCount = 3;  // the cascades of the move that left no move
+        k->shuffleCount = c.shufflesBefore;
+        scriptColours(c.colours);
+        k->exchangeBox();
+        ASSERT_TRUE(waitForInput(k)) << c.shufflesBefore;
+        EXPECT_EQ(k->comboCount, 0) << c.shufflesBefore;
+    }
+}
+
 TEST_F(ReshuffleTest, NewColoursThatMatchAreClearedAsACascade) {
     GameKernel* k = level(kNoMove);
     ASSERT_NE(k, nullptr);
@@ -137,6 +155,26 @@ TEST_F(ReshuffleTest, FiveReshufflesWithoutAMoveEndInAColourBombAndInput) {
     EXPECT_EQ(k->boxes[2][2]->type, 9);
     stepSeconds(3.0);
     EXPECT_EQ(boardtest::soundsPlayed("music/exchange.mp3"), 5);
+}
+
+TEST_F(ReshuffleTest, TheColourBombAfterFiveReshufflesStandsWhereItMakesAMove) {
+    // Box pieces all round; three plain pieces on the top row stand alone, two on the bottom row
+    // stand side by side: only those two give the colour bomb a swap.
+    const std::vector<std::string> pieces{"1.2.3", ".....", "...45"};
+    std::vector<boardtest::Cell> boxes;
+    for (int line = 0; line < 3; ++line)
+        for (int c = 0; c < 5; ++c)
+            if (pieces[line][c] == '.') boxes.push_back({"101", c, 2 - line});
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        GameKernel* k = level(pieces, boxes);
+        ASSERT_NE(k, nullptr);
+        ASSERT_FALSE(k->validateBox());
+        eng::Random::seed(seed);
+        k->exchangeBox();
+        ASSERT_TRUE(waitForInput(k, 30.0)) << seed;
+        EXPECT_EQ(k->shuffleCount, 0) << seed;
+        EXPECT_TRUE(k->validateBox()) << seed << ": the colour bomb went to a piece without a swap";
+    }
 }
 
 TEST_F(ReshuffleTest, ThePraiseShowsFromThreeCascadesAndAlwaysResetsTheCount) {

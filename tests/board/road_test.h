@@ -25,7 +25,10 @@ protected:
         if (k) startPlay(k);
         return k;
     }
+    // Plays the intro and gives input to the test at once, whatever the board: the level start's
+    // own hand-over (which reshuffles a board without a move) is left out, as if a start turn ran.
     void startPlay(GameKernel* k) {
+        k->startTurnRunning = true;
         stepSeconds(kIntroSeconds);
         eng::Log::clear();
         k->canTouch = true;

@@ -99,6 +99,31 @@ TEST_F(BlastTest, StripeBeamsSpreadHoneyFromTheNearestHoneyCellToTheJellies) {
     EXPECT_EQ(bottom, ".hhh...");
 }
 
+TEST_F(BlastTest, HoneyBeyondTheJellyOfABeamDoesNotSpread) {
+    // The honey lies past the jelly that ends the beam on its side, so that side's range is empty.
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        void (*fire)(GameKernel*);
+    } cases[] = {
+        {"a stripe fired by a clear, honey right of the jelly", {"2 3 4 5 6 1", "1 11 2 jelly_1 3+grass_bg 4"},
+         [](GameKernel* k) {
+             k->matchStatus[1][0] = 3;
+             k->doClear(true);
+         }},
+        {"rightward", {"jelly_1 2 11 3 jelly_1 5+grass_bg 1"}, [](GameKernel* k) { k->matchRow(2, 0, 1, false); }},
+        {"leftward", {"1 2+grass_bg jelly_1 3 11 5 1"}, [](GameKernel* k) { k->matchRow(4, 0, 1, false); }},
+        {"upward", {"1+grass_bg", "2", "jelly_1", "3", "4"}, [](GameKernel* k) { k->matchCol(0, 0, 1, false); }},
+    };
+    for (const Case& c : cases) {
+        GameKernel* k = board(c.board);
+        ASSERT_NE(k, nullptr) << c.what;
+        const std::vector<std::string> before = boardtest::honeyRows(k);
+        c.fire(k);
+        EXPECT_EQ(boardtest::honeyRows(k), before) << c.what;
+    }
+}
+
 TEST_F(BlastTest, AnOpenHoneyJarHitPoursAndMarksItsRowAndColumn) {
     GameKernel* k = board({"1 2 3", "4 grass_box_1 5", "2 3 1"});
     ASSERT_NE(k, nullptr);
@@ -374,13 +399,7 @@ TEST_F(BlastTest, ABombOnHoneySpreadsItOverEveryCellOfItsBlast) {
         GameKernel* k = board(c.board);
         ASSERT_NE(k, nullptr) << c.what;
         k->matchSpecial(1, 1, k->boxes[1][1]->type, 1);
-        std::vector<std::string> honey;
-        for (int r = k->rows - 1; r >= 0; --r) {
-            std::string line;
-            for (int col = 0; col < k->cols; ++col) line += k->grassBg[col][r] ? 'h' : '.';
-            honey.push_back(line);
-        }
-        EXPECT_EQ(honey, c.honey) << c.what;
+        EXPECT_EQ(boardtest::honeyRows(k), c.honey) << c.what;
     }
 }
 

@@ -90,4 +90,14 @@ TEST_F(TaskTest, TurningPiecesShowTheirOtherPictureWhileTurningAndEndStraightOnT
     }
 }
 
+TEST_F(TaskTest, ATaskPieceWithoutItsPictureIsStillCollected) {
+    boardtest::losePicture(writableDir() / "pack", "box/task_23.png");
+    GameKernel* k = taskLevel(23, 52);
+    ASSERT_NE(k, nullptr);
+    for (int col = 0; col < 3; ++col) takeFloor(k, col, 0);
+    k->doOrange();
+    stepSeconds(3.0);
+    EXPECT_EQ(k->targetLeft[0], 0);
+}
+
 }  // namespace

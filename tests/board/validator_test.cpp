@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "board/LevelValidator.h"
 #include "board_test.h"
@@ -86,6 +87,48 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
     });
+
+TEST_F(ValidatorTest, CodesTutorialStepsAndTargetsThatCannotWorkAreReported) {
+    struct Case {
+        int level;                          // the file is "map<level>.tmx"
+        std::vector<boardtest::Cell> cells; // on a 4 by 4 board of pieces
+        std::string properties;
+        const char* rule;                   // part of the one problem, "" for none
+    } cases[] = {
+        {60, {{"popcorn_0", 1, 1}}, "", "box/popcorn_0.png"},
+        {60, {{"popcorn_5", 1, 1}}, "", "box/popcorn_5.png"},
+        {60, {{"popcorn_9", 1, 1}}, "", "box/popcorn_9.png"},
+        {60, {{"popcorn_13", 1, 1}}, "", ""},
+        {60, {{"obstacle_52", 1, 1}}, "", "a cloud of level 2"},
+        {60, {{"obstacle_51", 1, 1}, {"obstacle_50", 2, 1}}, "", ""},
+        {60, {{"luobo_13", 1, 1}}, "", "a carrot of level 3"},
+        {60, {{"luobo_12", 1, 1}}, "", ""},
+        {1, {{"grade_1_2", 1, 1}}, "", "a swap step needs exactly two neighbouring target cells; it has 1"},
+        {31, {{"grade_1_2", 1, 1}, {"grade_1_2", 2, 1}, {"grade_2_2", 0, 0}, {"grade_2_2", 2, 2}}, "",
+         "it has 2 apart"},
+        {1, {{"grade_1_1", 0, 1}, {"grade_1_2", 1, 1}, {"grade_1_2", 1, 2}}, "", ""},
+        {8, {{"grade_2_2", 1, 1}}, "", ""},
+        {60, {{"obstacle_11", 1, 1}}, boardtest::condition(41, 2), "asks for 2 of target 41 but the level holds 1"},
+        {60, {{"obstacle_51", 1, 1}}, boardtest::condition(45, 2), "asks for 2 of target 45 but the level holds 1"},
+        {60, {{"obstacle_50", 1, 1}}, boardtest::condition(45, 9) + R"(<property name="grow" value="1"/>)", ""},
+        {60, {{"gift_box_1_1", 1, 1}, {"gift_box_2_1", 2, 1}}, boardtest::condition(91, 2), "holds 1 to credit it"},
+        {60, {{"jelly_1", 1, 1}}, boardtest::condition(84, 2), "holds 1 to credit it"},
+        {60, {{"bigobj_11", 0, 0}, {"bigobj_11", 1, 0}, {"bigobj_11", 0, 1}, {"bigobj_11", 1, 1}},
+         boardtest::condition(83, 2), "holds 1 to credit it"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (writableDir() / ("map" + std::to_string(c.level) + ".tmx")).string();
+        std::ofstream(path) << boardtest::levelWith({"1234", "3412", "1234", "3412"}, c.cells, c.properties);
+        const std::vector<LevelProblem> problems = validateLevel(path);
+        const std::string what = c.cells[0].name + " at level " + std::to_string(c.level);
+        if (!*c.rule) {
+            for (const LevelProblem& p : problems) ADD_FAILURE() << what << ": " << p.text();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << what;
+        EXPECT_NE(problems[0].rule.find(c.rule), std::string::npos) << problems[0].text();
+    }
+}
 
 TEST_F(ValidatorTest, ProblemsNameTheObject) {
     const auto problems = validateLevel(fixturePath("levels/outside.tmx"));

@@ -44,7 +44,8 @@ protected:
     }
 };
 
-const std::vector<std::string> kBoard{"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"};
+// One move: (2, 2) and (3, 2) swapped line up three 5s.
+const std::vector<std::string> kBoard{"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 5 3", "5 1 2 3 4"};
 
 TEST_F(BoostersTest, EachSourceMakesItsSpecialsOnDistinctPieces) {
     struct Case {

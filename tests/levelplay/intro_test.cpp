@@ -77,4 +77,40 @@ TEST_F(IntroTest, InputWaitsForTheStartDelayExceptOnAToolIntroductionLevel) {
     }
 }
 
+// Input back on the level start: every frame that gives it has a quiet board (nothing falls or
+// clears) with a move on it.
+bool quietWithAMove(GameKernel* k) {
+    for (int c = 0; c < k->cols; ++c)
+        for (int r = 0; r < k->rows; ++r)
+            if ((k->boxes[c][r] && k->boxes[c][r]->moving) || k->matchStatus[c][r] >= 2) return false;
+    return k->validateBox();
+}
+
+TEST_F(IntroTest, TheLevelStartHandsInputOnlyToAQuietBoardWithAMove) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        int streak;
+    } cases[] = {
+        // The dye makes a run with a stripe at the start; its cascade outlasts the streak's wait.
+        {"a start dye's cascade",
+         {"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4", "2 3 4 5 1", "13 2+ranse_1 1 5 3"},
+         1},
+        {"a board without a move", {"1 2 1 2", "3 4 3 4", "1 2 1 2", "3 4 3 4"}, 0},
+    };
+    for (const Case& c : cases) {
+        settings::set(settings::kLianshengLevel, c.streak);
+        GameKernel* k = loadText(leveltest::tokenLevel(c.board, "13:30"), 30);
+        ASSERT_NE(k, nullptr) << c.what;
+        bool handedOver = false;
+        for (int f = 0; f < 20 * 60 && !handedOver; ++f) {
+            stepFrames(1);
+            if (!k->canTouch) continue;
+            handedOver = true;
+            EXPECT_TRUE(quietWithAMove(k)) << c.what << ": input came back at frame " << f;
+        }
+        EXPECT_TRUE(handedOver) << c.what;
+    }
+}
+
 }  // namespace

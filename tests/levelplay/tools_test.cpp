@@ -38,7 +38,8 @@ protected:
     }
 };
 
-const std::vector<std::string> kBoard{"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"};
+// One move: (2, 2) and (3, 2) swapped line up three 5s.
+const std::vector<std::string> kBoard{"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 5 3", "5 1 2 3 4"};
 
 TEST_F(ToolsTest, TheBarShowsALockThePlusBadgeOrTheCount) {
     GameKernel* k = play(kBoard, {-1, 0, 3});
@@ -109,13 +110,14 @@ TEST_F(ToolsTest, EachToolOnEachKindOfCell) {
         const char* copy;                 // the spoon's copy picture, "" for none
         int flyState;
     };
+    // Each board has one move, at the right edge, so the level start hands it over as it is.
     const Case cases[] = {
-        {"spoon_plain", 0, {"1 2 3", "2 3 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "box/box3.png", 2},
-        {"spoon_stripe", 0, {"1 2 3", "2 31 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "box/box_heng3.png", 1},
-        {"spoon_caged", 0, {"1 2 3", "2 3+cage_11 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "", 0},
-        {"spoon_bubble", 0, {"1 2 3", "2 3+paopao_1 1", "3 1 2"}, 1, 1, {"111", "111", "111"}, {"111", "131", "111"}, "box/paopao_11.png", 2},
-        {"spoon_obstacle", 0, {"1 2 3", "2 obstacle_51 1", "3 1 2"}, 1, 1, {"111", "111", "111"}, {"111", "131", "111"}, "box/obstacle_51.png", 2},
-        {"hammer_plain", 1, {"1 2 3", "2 3 1", "3 1 2"}, 1, 1, {"131", "333", "131"}, {"111", "111", "111"}, "", 0},
+        {"spoon_plain", 0, {"1 2 1", "2 3 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "box/box3.png", 2},
+        {"spoon_stripe", 0, {"1 2 1", "2 31 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "box/box_heng3.png", 1},
+        {"spoon_caged", 0, {"1 2 1", "2 3+cage_11 1", "3 1 2"}, 1, 1, {"111", "131", "111"}, {"111", "111", "111"}, "", 0},
+        {"spoon_bubble", 0, {"1 2 1", "2 3+paopao_1 1", "3 1 2"}, 1, 1, {"111", "111", "111"}, {"111", "131", "111"}, "box/paopao_11.png", 2},
+        {"spoon_obstacle", 0, {"1 2 1", "2 obstacle_51 1", "3 1 2"}, 1, 1, {"111", "111", "111"}, {"111", "131", "111"}, "box/obstacle_51.png", 2},
+        {"hammer_plain", 1, {"1 2 1", "2 3 1", "3 1 2"}, 1, 1, {"131", "333", "131"}, {"111", "111", "111"}, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +137,8 @@ TEST_F(ToolsTest, EachToolOnEachKindOfCell) {
             EXPECT_EQ(copy ? copy->getPicturePath() : std::string(), c.copy);
             EXPECT_EQ(k->spoonFlyState, c.flyState);
         }
-        stepSeconds(6);
+        // A refill that leaves no move on so small a board is reshuffled before the hand-over.
+        for (int f = 0; f < 15 * 60 && !k->canTouch; ++f) stepFrames(1);
         EXPECT_TRUE(k->canTouch) << "the turn ends";
         EXPECT_EQ(k->selectedTool, -1);
         if (BaseBox* b = k->boxes[c.col][c.row]) {

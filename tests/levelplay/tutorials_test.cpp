@@ -45,18 +45,19 @@ protected:
         director().setFrameSize({640, 1280});
     }
     // A 5 by 5 level of the given number whose tutorial steps light the given cells: each mark is
-    // "grade_K_V" on a cell.
+    // "grade_K_V" on a cell. Its one move swaps (2, 2) and (3, 2), a level start hands it over as
+    // it is.
     GameKernel* tutorialLevel(int number, const std::vector<boardtest::Cell>& marks) {
-        std::vector<boardtest::Cell> cells = boardtest::pieceCells({"12345", "23451", "34512", "45123", "51234"});
+        std::vector<boardtest::Cell> cells = boardtest::pieceCells({"12345", "23451", "34512", "45153", "51234"});
         cells.insert(cells.end(), marks.begin(), marks.end());
         return loadText(boardtest::levelText(5, 5, cells, leveltest::properties("13:30")), number);
     }
     eng::Vec2 screenOf(GameKernel* k, int c, int r) { return k->boardNode->convertToWorldSpace(k->getPoint(c, r)); }
 };
 
-// Step 1 lights (1,1) and (2,1) as targets and (3,1) as lit only; step 2 targets (2,2).
+// Step 1 lights (1,1) and (2,1) as targets and (3,1) as lit only; step 2 targets (2,2) and (3,2).
 const std::vector<boardtest::Cell> kMarks{
-    {"grade_1_2", 1, 1}, {"grade_1_2", 2, 1}, {"grade_1_1", 3, 1}, {"grade_2_2", 2, 2}};
+    {"grade_1_2", 1, 1}, {"grade_1_2", 2, 1}, {"grade_1_1", 3, 1}, {"grade_2_2", 2, 2}, {"grade_2_2", 3, 2}};
 
 TEST_F(TutorialsTest, APictureStepShowsOnceAndLetsThroughOnlyItsTargetCells) {
     for (int level : {1, 2, 3, 4, 7, 16}) {
@@ -127,6 +128,29 @@ TEST_F(TutorialsTest, AStepWithoutTargetCellsIsLeftOut) {
     EXPECT_FALSE(k->isGrade);
     EXPECT_TRUE(k->canTouch);
     EXPECT_TRUE(eng::Log::contains("GameKernel: level 1 has no target cell for tutorial step 1, the step is left out"));
+}
+
+TEST_F(TutorialsTest, ASwapStepWithoutTwoNeighbouringTargetsIsLeftOut) {
+    struct Case {
+        int level;
+        std::vector<boardtest::Cell> marks;
+    } cases[] = {
+        {1, {{"grade_1_2", 1, 1}}},
+        {7, {{"grade_1_2", 1, 1}, {"grade_1_2", 3, 1}}},
+        {41, {{"grade_1_2", 1, 1}, {"grade_1_2", 2, 2}}},
+        {31, {{"grade_1_2", 1, 1}, {"grade_1_2", 2, 1}, {"grade_1_2", 3, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        eng::Log::clear();
+        GameKernel* k = tutorialLevel(c.level, c.marks);
+        ASSERT_NE(k, nullptr);
+        stepSeconds(leveltest::kIntroSeconds);
+        EXPECT_FALSE(k->isGrade);
+        EXPECT_TRUE(k->canTouch);
+        EXPECT_TRUE(eng::Log::contains("GameKernel: level " + std::to_string(c.level) +
+                                       " tutorial step 1 does not mark two neighbouring target cells, the step is left out"));
+    }
 }
 
 TEST_F(TutorialsTest, RankAndArenaShowNoTutorial) {

@@ -70,6 +70,7 @@ protected:
 
     // A member of the save file as it stands on disk, as a killed process would leave it.
     int saved(const char* member) const {
+        commitFrame();
         std::ifstream in(writableDir() / "data.dat");
         std::stringstream text;
         text << in.rdbuf();
@@ -78,6 +79,7 @@ protected:
     }
     // Whether the settings file on disk holds an int key with the value.
     bool storedOnDisk(const std::string& key, int value) const {
+        commitFrame();
         std::ifstream in(writableDir() / "settings.txt");
         std::stringstream text;
         text << in.rdbuf();

@@ -1,8 +1,14 @@
 // Plays the pack's levels with the host's player, one level scene after another, several seeds
 // each, and checks that every move hands input back (or ends the level) on a board with a move,
-// and nothing crashes.
-// TILECORE_SOAK_LEVELS sets how many level plays to make; the default keeps the suite quick, a
-// longer run is made by hand: TILECORE_SOAK_LEVELS=200 build/dev/tilecore-tests --gtest_filter='Soak*'
+// and nothing crashes. Play i is pack level i mod n (n pack levels) with seed s + i / n, so each
+// round crosses every level once, after the wins and losses of the plays before it. The plays are
+// split into slices, each a test of its own, so that a test runner runs them side by side.
+// The environment sets a longer run, made by hand, which the first slice plays alone:
+//   TILECORE_SOAK_LEVELS  how many plays; without it each slice plays one round
+//   TILECORE_SOAK_FIRST   the index of the first play (to resume after an abort); default 0
+//   TILECORE_SOAK_SEED    the seed s of the first round; default 1
+// e.g. TILECORE_SOAK_LEVELS=2000 TILECORE_SOAK_FIRST=4000 build/dev/tilecore-tests --gtest_filter='*PackLevels*'
+// Every play prints one line: its index, level, seed and how it ended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,23 +35,24 @@
 
 namespace {
 
-constexpr int kDefaultSeeds = 2;        // each pack level with two seeds: seconds under the sanitizers
+constexpr int kSlices = 8;              // the CI's soak: eight rounds of the pack, one a slice
 constexpr int kMoveCap = 60;            // a level that is neither won nor lost by then is left
 // A won level's bonus fires the board's specials a few at a time; on a board full of them (the
 // big obstacles' level) it runs longer than the host's usual wait for a move.
 constexpr double kWatchdogSeconds = 60.0;
-constexpr const char* kLevelPlaysVariable = "TILECORE_SOAK_LEVELS";
+constexpr long kMostPlays = 10000000;
 
-int levelPlays(int defaultPlays) {
-    const char* text = std::getenv(kLevelPlaysVariable);
-    if (!text || !*text) return defaultPlays;
+// A count from the environment, or `fallback` (with a log line when the text is not a count).
+long countFromEnvironment(const char* variable, long fallback) {
+    const char* text = std::getenv(variable);
+    if (!text || !*text) return fallback;
     char* end = nullptr;
     const long n = std::strtol(text, &end, 10);
-    if (*end != '\0' || n < 0 || n > 100000) {
-        eng::log("soak: %s=%s is not a count; playing %d levels", kLevelPlaysVariable, text, defaultPlays);
-        return defaultPlays;
+    if (*end != '\0' || n < 0 || n > kMostPlays) {
+        eng::log("soak: %s=%s is not a count; using %ld", variable, text, fallback);
+        return fallback;
     }
-    return static_cast<int>(n);
+    return n;
 }
 
 constexpr std::size_t kLogLinesShown = 8;  // the tail of the log a soft lock report shows
@@ -79,6 +86,20 @@ std::string lockReport() {
         text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
                 ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
                 ", falling pieces " + std::to_string(falling) + "\n";
+        // Top row first, a cell each: the piece's type, kind and special, '.' without a piece;
+        // then c a cage, b a bubble, o an obstacle.
+        for (int r = k->rows - 1; r >= 0; --r) {
+            text += "  row " + std::to_string(r) + ":";
+            for (int c = 0; c < k->cols; ++c) {
+                const BaseBox* b = k->boxes[c][r];
+                text += " " + (b ? std::to_string(b->type) + "/" + std::to_string(b->kind) + "/" + std::to_string(b->special)
+                                 : std::string("."));
+                if (k->cages[c][r]) text += "c";
+                if (k->paoPaos[c][r]) text += "b";
+                if (k->obstacles[c][r]) text += "o";
+            }
+            text += "\n";
+        }
         for (int c = 0; c < k->cols; ++c)
             for (int r = 0; r < k->rows; ++r)
                 if (const BaseBox* b = k->boxes[c][r]; b && b->special > 0)
@@ -153,21 +174,37 @@ protected:
     host::InputSink input;
 };
 
-TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
+class PackSoakTest : public SoakTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PackSoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
     const std::vector<int> levels = boardtest::packLevels();
     ASSERT_FALSE(levels.empty());
-    const int packLevels = static_cast<int>(levels.size());
-    const int plays = levelPlays(kDefaultSeeds * packLevels);
+    const long packLevels = static_cast<long>(levels.size());
+    // A run by hand plays in one slice, so that each play comes after all those before it.
+    const bool byHand = std::getenv("TILECORE_SOAK_LEVELS") != nullptr;
+    if (byHand && GetParam() > 0) GTEST_SKIP() << "the first slice plays the whole run";
+    const long slices = byHand ? 1 : kSlices;
+    const long plays = countFromEnvironment("TILECORE_SOAK_LEVELS", kSlices * packLevels);
+    const long first = countFromEnvironment("TILECORE_SOAK_FIRST", 0);
+    const long firstSeed = countFromEnvironment("TILECORE_SOAK_SEED", 1);
+    const long slice = GetParam();
+    const long from = first + plays * slice / slices;
+    const long to = first + plays * (slice + 1) / slices;
     int ended = 0;
     int moves = 0;
     int withoutSwap = 0;
     int softLocks = 0;
+    int unspent = 0;
     std::string winners;
-    for (int i = 0; i < plays; ++i) {
+    for (long i = from; i < to; ++i) {
         const int level = levels[static_cast<std::size_t>(i % packLevels)];
-        const unsigned seed = 1 + static_cast<unsigned>(i / packLevels);
+        const unsigned seed = static_cast<unsigned>(firstSeed + i / packLevels);
         const LevelPlay play = playLevel(level, seed);
-        const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(seed);
+        std::printf("soak play %ld: level %d, seed %u: %s, %s, %d moves\n", i, level, seed, host::describe(play.outcome),
+                    play.ending.empty() ? "no ending" : play.ending.c_str(), play.moves);
+        std::fflush(stdout);
+        const std::string where =
+            "play " + std::to_string(i) + ", level " + std::to_string(level) + ", seed " + std::to_string(seed);
         ASSERT_NE(play.outcome, host::PlayOutcome::NoBoard) << where;
         EXPECT_NE(play.outcome, host::PlayOutcome::SoftLock)
             << where << ": input did not come back within 60 s after move " << play.moves << "\n" << play.state;
@@ -185,18 +222,23 @@ TEST_F(SoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
         if (play.ending == "win") winners += " " + std::to_string(level);
         if (play.outcome == host::PlayOutcome::NoSwap) ++withoutSwap;
         if (play.outcome == host::PlayOutcome::SoftLock) ++softLocks;
+        unspent += play.unspent > 0;
         moves += play.moves;
     }
-    std::printf("soak: %d level plays, %d moves; %d ended in a win or a loss, %d boards left without a move, %d soft locks, "
-                "%d at the move cap\n",
-                plays, moves, ended, withoutSwap, softLocks, plays - ended - withoutSwap - softLocks);
+    const long made = to - from;
+    std::printf("soak: plays %ld..%ld, %d moves; %d ended in a win or a loss, %d boards left without a move, %d soft locks, "
+                "%d with swaps that spent nothing, %ld at the move cap\n",
+                from, to - 1, moves, ended, withoutSwap, softLocks, unspent, made - ended - withoutSwap - softLocks);
     std::printf("soak: won plays of levels%s\n", winners.c_str());
 }
 
-// Levels whose targets are obstacle targets: gift boxes, carrots and milk, honey.
+INSTANTIATE_TEST_SUITE_P(Slices, PackSoakTest, ::testing::Range(0, kSlices));
+
+// Levels whose targets are obstacle targets: gift boxes, carrots and milk, honey, big obstacles,
+// and the obstacles of every kind.
 TEST_F(SoakTest, ObstacleTargetLevelsCanBeWon) {
     constexpr unsigned kSeeds = 3;
-    for (int level : {32, 33, 35}) {
+    for (int level : {32, 33, 35, 34, 13}) {
         bool won = false;
         for (unsigned seed = 1; seed <= kSeeds && !won; ++seed) won = playLevel(level, seed).ending == "win";
         EXPECT_TRUE(won) << "level " << level << " is won with none of " << kSeeds << " seeds";

@@ -160,6 +160,7 @@ TEST_F(CloudSaveTest, MergeTable) {
         startWith(c.local);
         const std::string before = writableFileText("data.dat");
         EXPECT_EQ(cloudsave::merge(c.cloud.c_str()), c.merged);
+        commitFrame();
         expectSaved(c.expected);
         EXPECT_EQ(unlockedRows(), c.unlocked);
         if (c.merged) {

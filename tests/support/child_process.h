@@ -1,12 +1,18 @@
 // Part of a test run in a forked child and ended with SIGKILL at a moment the child chooses, the
 // way a phone ends a process: no destructors, no teardown, no write after the signal.
+//
+// A child forked from a process with other threads (the Java VM's) may block for ever on a lock
+// one of them held at the fork; runChild gives up on such a child after a patience, so the caller
+// can run it again.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 
 namespace test {
@@ -14,17 +20,37 @@ namespace test {
 // Called by the child when it wants to be killed: tells the parent, then waits for the signal.
 using KillPoint = std::function<void()>;
 
-// Runs `body` in a child process and kills the child once the body reaches its kill point.
-// True when the child was killed there; false when it could not be started or ended (or
-// crashed) before reaching it. The parent's own state is left as it was.
-inline bool runAndKillChild(const std::function<void(const KillPoint&)>& body) {
+enum class ChildEnd { Killed, Ended, Stuck };
+
+// Waits for `fd` to be readable; false when `patienceSeconds` (negative: no limit) pass first.
+inline bool waitReadable(int fd, int patienceSeconds) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(patienceSeconds);
+    for (;;) {
+        int waitMs = -1;
+        if (patienceSeconds >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            waitMs = static_cast<int>(left.count());
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, waitMs);
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return true;  // the read that follows reports it
+    }
+}
+
+// Runs `body` in a child process and kills the child once the body reaches its kill point:
+// Killed then; Ended when it could not be started or ended (or crashed) before reaching it; Stuck
+// when it did neither within `patienceSeconds` (negative: no limit). The parent's own state is left
+// as it was.
+inline ChildEnd runChild(const std::function<void(const KillPoint&)>& body, int patienceSeconds) {
     int fds[2];
-    if (::pipe(fds) != 0) return false;
+    if (::pipe(fds) != 0) return ChildEnd::Ended;
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return false;
+        return ChildEnd::Ended;
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -39,13 +65,23 @@ inline bool runAndKillChild(const std::function<void(const KillPoint&)>& body) {
     ::close(fds[1]);
     char ready = 0;
     ssize_t got = 0;
-    do got = ::read(fds[0], &ready, 1);
-    while (got < 0 && errno == EINTR);
+    const bool answered = waitReadable(fds[0], patienceSeconds);
+    if (answered) {
+        do got = ::read(fds[0], &ready, 1);
+        while (got < 0 && errno == EINTR);
+    }
     ::close(fds[0]);
     ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (!answered) return ChildEnd::Stuck;
+    return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? ChildEnd::Killed : ChildEnd::Ended;
+}
+
+// True when the child was killed at its kill point; false when it could not be started or ended
+// (or crashed) before reaching it.
+inline bool runAndKillChild(const std::function<void(const KillPoint&)>& body) {
+    return runChild(body, -1) == ChildEnd::Killed;
 }
 
 }  // namespace test

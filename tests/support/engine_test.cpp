@@ -7,6 +7,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/random.h"
+#include "engine/save_journal.h"
 
 namespace test {
 
@@ -83,6 +84,8 @@ std::string EngineTest::writableFileText(const std::string& name) const {
     text << in.rdbuf();
     return text.str();
 }
+
+void EngineTest::commitFrame() { eng::SaveJournal::commitPending(); }
 
 std::string EngineTest::fixturePath(const std::string& relative) {
     return std::string(TILECORE_SOURCE_DIR) + "/tests/fixtures/" + relative;

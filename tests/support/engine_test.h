@@ -49,6 +49,9 @@ protected:
     // The bytes of a file in the writable folder, as a killed process would leave them; empty
     // when there is no such file.
     std::string writableFileText(const std::string& name) const;
+    // Commits the saves pending in the save journal, as the end of the frame that made them
+    // would, without moving time: for a check of the disk right after a tap or a call.
+    static void commitFrame();
     // Path of a file under the repository's tests/fixtures folder.
     static std::string fixturePath(const std::string& relative);
 
