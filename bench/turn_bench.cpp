@@ -4,6 +4,9 @@
 // - BM_Turn: whole turns, the game and the player together.
 // - BM_TurnGameFrames: the game's share of a turn: its frames and the delivery of the drag's
 //   touches to the board.
+// - BM_TurnGameFramesBigBoard: the same on pack level 20, the largest board (9 by 11, floored all
+//   over, cages on a quarter of its cells, colour bombs and a stripe placed), opened afresh with
+//   the next seed every few moves so that obstacles and specials stay on the board.
 // - BM_TurnPlayer: the player's share: looking at the board every frame, finding the swaps and
 //   driving the drag, i.e. the turn without the game's share.
 // - BM_CostliestFrame: a soak-like run (every pack level with two seeds, each played to its end
@@ -32,6 +35,8 @@ namespace {
 
 constexpr int kPackLevels = 14;
 constexpr int kMoveCap = 60;          // as in the soak: a level not over by then is left
+constexpr int kBigBoardLevel = 20;
+constexpr int kBigBoardMoveCap = 8;   // before most of its cages and specials are gone
 constexpr int kSoakLevelPlays = 28;   // every pack level with two seeds
 constexpr double kPastTheEndSeconds = 10.0;
 constexpr double kFrameBudgetShare = 0.01;  // the game's own work per frame: 1 % of the budget
@@ -108,10 +113,12 @@ public:
     Session() : input_(game) { game.readCost = clockReadSeconds(); }
 
     // A fresh level scene of pack level 1 + i % 14, its seed 1 + i / 14; true when the player may move.
-    bool open(int i) {
-        seed_ = 1 + static_cast<unsigned>(i / kPackLevels);
+    bool open(int i) { return openLevel(1 + i % kPackLevels, 1 + static_cast<unsigned>(i / kPackLevels)); }
+
+    bool openLevel(int level, unsigned seed) {
+        seed_ = seed;
         eng::Clock::setManual(bench::kEpoch + seed_);  // the level scene seeds the game's generator from the clock
-        LevelScene::curLevel = 1 + i % kPackLevels;
+        LevelScene::curLevel = level;
         GameScene::g_sceneType = 0;
         levelFrames_ = 0;
         pastTheEnd_ = false;
@@ -174,19 +181,23 @@ enum class TurnShare { Whole, Game, Player };
 // Each iteration is one turn that ends with input back or the level's end. A turn that locks (or a
 // level left without a swap or at the cap) is not timed: the next level is opened and the turn
 // played there; soft locks are counted.
-void timeTurns(benchmark::State& state, TurnShare share) {
+void timeTurns(benchmark::State& state, TurnShare share, bool bigBoard = false) {
     Session session;
     session.game.on = share != TurnShare::Whole;
     int level = 0;
-    bool ready = session.open(level);
+    const int moveCap = bigBoard ? kBigBoardMoveCap : kMoveCap;
+    auto open = [&](int i) {
+        return bigBoard ? session.openLevel(kBigBoardLevel, 1 + static_cast<unsigned>(i)) : session.open(i);
+    };
+    bool ready = open(level);
     long turns = 0;
     long turnFrames = 0;
     int softLocks = 0;
     for (auto _ : state) {
         double seconds = -1;
         for (int tries = 0; seconds < 0 && tries <= kPackLevels; ++tries) {
-            if (!ready || session.player().movesMade() >= kMoveCap) {
-                ready = session.open(++level);
+            if (!ready || session.player().movesMade() >= moveCap) {
+                ready = open(++level);
                 continue;
             }
             const long frames = session.frames;
@@ -223,8 +234,10 @@ void timeTurns(benchmark::State& state, TurnShare share) {
 void BM_Turn(benchmark::State& state) { timeTurns(state, TurnShare::Whole); }
 void BM_TurnGameFrames(benchmark::State& state) { timeTurns(state, TurnShare::Game); }
 void BM_TurnPlayer(benchmark::State& state) { timeTurns(state, TurnShare::Player); }
+void BM_TurnGameFramesBigBoard(benchmark::State& state) { timeTurns(state, TurnShare::Game, true); }
 BENCHMARK(BM_Turn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurnGameFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnGameFramesBigBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurnPlayer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CostliestFrame(benchmark::State& state) {

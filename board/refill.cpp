@@ -97,7 +97,11 @@ bool GameKernel::fillDown(int col, int row) {
     // No slide after a gap, nor from the bottom row.
     if (t != row - 1 || t < 0) return false;
     for (const int s : {col - 1, col + 1}) {
-        if (s < 0 || s >= cols) continue;
+        // The cheap tests first: most pieces have no free cell beside the one below them.
+        if (s < 0 || s >= cols || !freeCell(s, t)) continue;
+        const bool freePiece = holeMap[s][row] == 0 && boxes[s][row] && !obstacles[s][row] && !cages[s][row] &&
+                               !paoPaos[s][row];
+        if (freePiece) continue;
         bool blocked = false;
         for (int rr = row; rr < rows; ++rr) {
             const int h = holeMap[s][rr];
@@ -113,10 +117,6 @@ bool GameKernel::fillDown(int col, int row) {
             }
         }
         if (!blocked) continue;
-        const bool freePiece = holeMap[s][row] == 0 && boxes[s][row] && !obstacles[s][row] && !cages[s][row] &&
-                               !paoPaos[s][row];
-        if (freePiece) continue;
-        if (!freeCell(s, t)) continue;
         moveTo(s, t);
         return true;
     }

@@ -49,7 +49,10 @@ void InstantAction::update(double) {
     execute();
 }
 
-ActionManager::~ActionManager() { removeAll(); sweep(); }
+ActionManager::~ActionManager() {
+    removeAll();
+    finishPass();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -58,102 +61,139 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    auto* e = new Entry{action, target, false};
-    entries_.push_back(e);
-    auto [it, inserted] = targets_.try_emplace(target);
-    if (inserted) it->second.paused = paused;
-    it->second.entries.push_back(e);
+    auto* e = new Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
+    if (tail_) tail_->next = e;
+    else head_ = e;
+    tail_ = e;
+    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
+    if (target->actionsTail_) target->actionsTail_->targetNext = e;
+    else target->actionsHead_ = e;
+    target->actionsTail_ = e;
+    ++target->actionCount_;
     ++live_;
     action->startWithTarget(target);
 }
 
-void ActionManager::markRemoved(Entry* e) {
+void ActionManager::drop(Entry* e) {
     if (e->removed) return;
     e->removed = true;
+    Node* target = e->target;
+    if (e->targetPrev) e->targetPrev->targetNext = e->targetNext;
+    else target->actionsHead_ = e->targetNext;
+    if (e->targetNext) e->targetNext->targetPrev = e->targetPrev;
+    else target->actionsTail_ = e->targetPrev;
+    e->targetPrev = e->targetNext = nullptr;
+    --target->actionCount_;
     --live_;
-    needsSweep_ = true;
-    auto it = targets_.find(e->target);
-    if (it != targets_.end()) {
-        auto& list = it->second.entries;
-        list.erase(std::remove(list.begin(), list.end(), e), list.end());
-        if (list.empty()) targets_.erase(it);
-    }
+    retire(e);
+}
+
+void ActionManager::retire(Entry* e) {
     Action* a = e->action;
     if (a->getTarget()) a->stop();
-    if (!updating_) sweep();
+    if (passes_ > 0) {
+        removedInPass_.push_back(e);
+        return;
+    }
+    unlink(e);
+    a->release();
+    delete e;
+}
+
+void ActionManager::unlink(Entry* e) {
+    if (e->prev) e->prev->next = e->next;
+    else head_ = e->next;
+    if (e->next) e->next->prev = e->prev;
+    else tail_ = e->prev;
+    e->prev = e->next = nullptr;
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (Entry* e : entries_)
-        if (e->action == action && !e->removed) {
-            markRemoved(e);
+    if (!action) return;
+    // A running action knows its node; one stopped behind the manager's back is looked for.
+    if (Node* target = action->getTarget()) {
+        for (Entry* e = target->actionsHead_; e; e = e->targetNext)
+            if (e->action == action) {
+                drop(e);
+                return;
+            }
+    }
+    for (Entry* e = head_; e; e = e->next)
+        if (!e->removed && e->action == action) {
+            drop(e);
             return;
         }
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    std::vector<Entry*> list = it->second.entries;
-    for (Entry* e : list) markRemoved(e);
+    if (!target || !target->actionsHead_) return;
+    // The node's list goes first: stopping an action may reach the manager again.
+    Entry* first = target->actionsHead_;
+    live_ -= target->actionCount_;
+    target->actionsHead_ = target->actionsTail_ = nullptr;
+    target->actionCount_ = 0;
+    for (Entry* e = first; e; e = e->targetNext) e->removed = true;
+    for (Entry* e = first; e;) {
+        Entry* next = e->targetNext;
+        e->targetPrev = e->targetNext = nullptr;
+        retire(e);
+        e = next;
+    }
 }
 
 void ActionManager::removeAll() {
-    std::vector<Entry*> all = entries_;
-    for (Entry* e : all) markRemoved(e);
+    std::vector<Entry*> gone;
+    for (Entry* e = head_; e; e = e->next)
+        if (!e->removed) gone.push_back(e);
+    for (Entry* e : gone) {
+        e->removed = true;
+        e->targetPrev = e->targetNext = nullptr;
+        e->target->actionsHead_ = e->target->actionsTail_ = nullptr;
+        e->target->actionCount_ = 0;
+    }
+    live_ = 0;
+    for (Entry* e : gone) retire(e);
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = true;
+    if (target) target->actionsPaused_ = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (target) target->actionsPaused_ = false;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? 0 : it->second.entries.size();
+    return target ? target->actionCount_ : 0;
 }
 
 void ActionManager::update(double dt) {
-    bool outer = !updating_;
-    updating_ = true;
+    ++passes_;
     // Actions started during this pass wait for the next frame.
-    std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry* e = entries_[i];
-        if (e->removed) continue;
-        auto it = targets_.find(e->target);
-        if (it == targets_.end() || it->second.paused) continue;
-        // The target and the action stay alive until this step returns, even when the step
-        // removes the node or its parent.
-        Node* target = e->target;
-        Action* action = e->action;
-        target->retain();
-        action->retain();
-        action->step(dt);
-        if (!e->removed && action->isDone()) markRemoved(e);
-        action->release();
-        target->release();
+    Entry* last = tail_;
+    for (Entry* e = head_; e; e = e->next) {
+        if (!e->removed && !e->target->actionsPaused_) {
+            // The target and the action stay alive until this step returns, even when the step
+            // removes the node or its parent.
+            Node* target = e->target;
+            Action* action = e->action;
+            target->retain();
+            action->retain();
+            action->step(dt);
+            if (!e->removed && action->isDone()) drop(e);
+            action->release();
+            target->release();
+        }
+        if (e == last) break;
     }
-    if (outer) {
-        updating_ = false;
-        sweep();
-    }
+    if (--passes_ == 0) finishPass();
 }
 
-void ActionManager::sweep() {
-    if (!needsSweep_ || updating_) return;
-    needsSweep_ = false;
-    std::vector<Entry*> keep;
-    keep.reserve(entries_.size());
-    std::vector<Entry*> dead;
-    for (Entry* e : entries_) (e->removed ? dead : keep).push_back(e);
-    entries_.swap(keep);
-    for (Entry* e : dead) {
+void ActionManager::finishPass() {
+    std::vector<Entry*> gone;
+    gone.swap(removedInPass_);
+    for (Entry* e : gone) unlink(e);
+    for (Entry* e : gone) {
         e->action->release();
         delete e;
     }

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -73,11 +72,32 @@ protected:
     bool done_ = false;
 };
 
+// One running action: on the manager's list in start order and on its node's list.
+struct ActionEntry {
+    Action* action = nullptr;
+    Node* target = nullptr;
+    ActionEntry* prev = nullptr;
+    ActionEntry* next = nullptr;
+    ActionEntry* targetPrev = nullptr;
+    ActionEntry* targetNext = nullptr;
+    bool removed = false;
+};
+
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
 // The target and the action are retained while a step runs, so a step may remove its own node or
 // that node's parent.
+//
+// Decisions: each running action has an entry on one intrusive list in start order and on a
+// list its node holds, so a frame's pass walks without lookups and removing a node's actions
+// costs what the node had (a node with none costs a null check). An entry removed outside the
+// pass is unlinked and freed at once; one removed during the pass stays linked (and skipped)
+// until the pass ends, so the walk never loses its place. A node's paused state matters only
+// while it has actions; its first action brings it.
 class ActionManager {
 public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
     // An action that is already running (it has a target) is refused with a log line.
     void addAction(Action* action, Node* target, bool paused);
@@ -91,23 +111,20 @@ public:
     void update(double dt);
 
 private:
-    struct Entry {
-        Action* action = nullptr;
-        Node* target = nullptr;
-        bool removed = false;
-    };
-    struct TargetInfo {
-        bool paused = false;
-        std::vector<Entry*> entries;
-    };
-    void markRemoved(Entry* e);
-    void sweep();
+    using Entry = ActionEntry;
+    // Takes a live entry off its node's list, then retires it.
+    void drop(Entry* e);
+    // Stops the action of an entry already off its node's list and frees the entry, or leaves
+    // the freeing to the end of the pass.
+    void retire(Entry* e);
+    void unlink(Entry* e);
+    void finishPass();
 
-    std::vector<Entry*> entries_;  // start order
-    std::unordered_map<const Node*, TargetInfo> targets_;
+    Entry* head_ = nullptr;
+    Entry* tail_ = nullptr;
+    std::vector<Entry*> removedInPass_;
     std::size_t live_ = 0;
-    bool updating_ = false;
-    bool needsSweep_ = false;
+    int passes_ = 0;  // nested passes (a step that steps the frame loop)
 };
 
 }  // namespace eng

@@ -23,11 +23,11 @@ float shortestTurn(float from, float to) {
 
 bool isInstantLength(double duration) { return duration <= kTimeEpsilon; }
 
-void retainAll(const std::vector<FiniteTimeAction*>& actions) {
+void retainAll(std::span<FiniteTimeAction* const> actions) {
     for (FiniteTimeAction* a : actions) a->retain();
 }
 
-bool anyNull(const std::vector<FiniteTimeAction*>& actions, const char* who) {
+bool anyNull(std::span<FiniteTimeAction* const> actions, const char* who) {
     if (actions.empty()) {
         log("%s: no actions given", who);
         return true;
@@ -348,11 +348,12 @@ EmptyStep* EmptyStep::create() { return make<EmptyStep>(); }
 
 // ----- Sequence -----
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) { return make<Sequence>(steps); }
+Sequence* Sequence::create(std::span<FiniteTimeAction* const> steps) { return make<Sequence>(steps); }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& steps) {
+bool Sequence::init(std::span<FiniteTimeAction* const> steps) {
     if (anyNull(steps, "Sequence")) return false;
     retainAll(steps);
+    steps_.reserve(steps.size());
     double at = 0;
     firstInterval_ = lastInterval_ = steps.size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -428,11 +429,12 @@ void Sequence::stop() {
 
 // ----- Spawn -----
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return make<Spawn>(actions); }
+Spawn* Spawn::create(std::span<FiniteTimeAction* const> actions) { return make<Spawn>(actions); }
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Spawn::init(std::span<FiniteTimeAction* const> actions) {
     if (anyNull(actions, "Spawn")) return false;
     retainAll(actions);
+    parts_.reserve(actions.size());
     double longest = 0;
     for (FiniteTimeAction* a : actions) {
         parts_.push_back(Part{a});

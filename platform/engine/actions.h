@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -255,13 +256,17 @@ concept FiniteActions = (std::is_convertible_v<A, FiniteTimeAction*> && ...);
 // Runs its steps one after another on one clock (see the ordering rules above).
 class Sequence : public IntervalAction {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& steps);
+    static Sequence* create(std::span<FiniteTimeAction* const> steps);
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> steps) {
+        return create(std::span<FiniteTimeAction* const>(steps.begin(), steps.size()));
+    }
     template <class... A>
         requires FiniteActions<A...>
     static Sequence* create(A... steps) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(steps)...});
+        FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(steps)...};
+        return create(std::span<FiniteTimeAction* const>(list));
     }
-    bool init(const std::vector<FiniteTimeAction*>& steps);
+    bool init(std::span<FiniteTimeAction* const> steps);
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -283,13 +288,17 @@ private:
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public IntervalAction {
 public:
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::span<FiniteTimeAction* const> actions);
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
+        return create(std::span<FiniteTimeAction* const>(actions.begin(), actions.size()));
+    }
     template <class... A>
         requires FiniteActions<A...>
     static Spawn* create(A... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+        FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(actions)...};
+        return create(std::span<FiniteTimeAction* const>(list));
     }
-    bool init(const std::vector<FiniteTimeAction*>& actions);
+    bool init(std::span<FiniteTimeAction* const> actions);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void update(double t) override;

@@ -17,8 +17,16 @@ constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
 constexpr double kPi = std::numbers::pi;
 
+// x^rate for x >= 0; the game's usual rates (a square, its root) skip the general power.
+double power(double x, double rate) {
+    if (rate == 2.0) return x * x;
+    if (rate == 0.5) return std::sqrt(x);
+    if (rate == 1.0) return x;
+    return std::pow(x, rate);
+}
+
 // |x|^rate with the sign of x, so that power curves stay defined outside 0..1.
-double signedPow(double x, double rate) { return x < 0 ? -std::pow(-x, rate) : std::pow(x, rate); }
+double signedPow(double x, double rate) { return x < 0 ? -power(-x, rate) : power(x, rate); }
 
 bool isEnd(double t) { return t == 0.0 || t == 1.0; }
 

@@ -68,11 +68,17 @@ void EventDispatcher::addListener(TouchListener* listener, Node* node) {
         log("EventDispatcher::addListener: touch listener without a began handler ignored");
         return;
     }
-    if (bind(touchListeners_, listener, node, "touch listener")) listener->node_ = node;
+    if (bind(touchListeners_, listener, node, "touch listener")) {
+        listener->node_ = node;
+        node->mayHaveListeners_ = true;
+    }
 }
 
 void EventDispatcher::addListener(KeyboardListener* listener, Node* node) {
-    if (bind(keyListeners_, listener, node, "keyboard listener")) listener->node_ = node;
+    if (bind(keyListeners_, listener, node, "keyboard listener")) {
+        listener->node_ = node;
+        node->mayHaveListeners_ = true;
+    }
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
@@ -91,7 +97,9 @@ void EventDispatcher::removeListener(KeyboardListener* listener) {
 }
 
 void EventDispatcher::removeListenersFor(const Node* node) {
-    // Runs for every node that is cleaned up or destroyed: two lookups when it has no listeners.
+    // Runs for every node that is cleaned up or destroyed: a node never listened on costs a flag test.
+    if (!node || !node->mayHaveListeners_) return;
+    node->mayHaveListeners_ = false;
     if (auto it = touchListeners_.find(node); it != touchListeners_.end()) {
         std::vector<RefPtr<TouchListener>> gone = std::move(it->second);
         touchListeners_.erase(it);

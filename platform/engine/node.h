@@ -15,6 +15,9 @@
 namespace eng {
 
 class Action;
+class ActionManager;
+class EventDispatcher;
+struct ActionEntry;
 
 using ScheduleFn = std::function<void(float)>;
 // Repeat count meaning "for ever" for schedules.
@@ -212,6 +215,18 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     std::vector<LeaveHook> leaveHooks_;
+
+    // Set by the event dispatcher once a listener is bound here, so that a node that never had
+    // one leaves without a lookup.
+    friend class EventDispatcher;
+    mutable bool mayHaveListeners_ = false;
+
+    // This node's running actions in start order, kept by the action manager.
+    friend class ActionManager;
+    mutable ActionEntry* actionsHead_ = nullptr;
+    mutable ActionEntry* actionsTail_ = nullptr;
+    mutable std::size_t actionCount_ = 0;
+    mutable bool actionsPaused_ = false;
 };
 
 // A plain scene: the root of what the director runs.

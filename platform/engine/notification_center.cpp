@@ -54,6 +54,7 @@ void NotificationCenter::add(Object* target, Callback callback, const std::strin
     }
     entries_.emplace(nextId_++, Entry{target, name, std::make_shared<const Callback>(std::move(callback))});
     ++targetEntries_[target];
+    target->watchDestruction();
     entryCount_.store(entries_.size(), std::memory_order_relaxed);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 
 namespace eng {
 
@@ -16,20 +15,11 @@ std::vector<Object*>& pool() {
 }  // namespace
 
 Object::~Object() {
+    if (!watched_) return;
     if (ObjectDestroyedHook hook = g_destroyedHook.load(std::memory_order_relaxed)) hook(this);
 }
 
 void setObjectDestroyedHook(ObjectDestroyedHook hook) { g_destroyedHook.store(hook, std::memory_order_relaxed); }
-
-void Object::retain() {
-    assert(refs_ > 0 && "retain of a freed object");
-    ++refs_;
-}
-
-void Object::release() {
-    assert(refs_ > 0 && "release of a freed object");
-    if (--refs_ == 0) delete this;
-}
 
 Object* Object::autorelease() {
     AutoreleasePool::add(this);
@@ -40,10 +30,16 @@ void AutoreleasePool::add(Object* object) { pool().push_back(object); }
 
 void AutoreleasePool::drain() {
     // Destructors may autorelease further objects; keep going until nothing is pending.
+    std::vector<Object*> batch;
     while (!pool().empty()) {
-        std::vector<Object*> batch;
+        batch.clear();
         batch.swap(pool());
         for (Object* o : batch) o->release();
+    }
+    // The pool keeps the larger buffer, so a busy frame does not grow it again from nothing.
+    if (pool().empty() && batch.capacity() > pool().capacity()) {
+        batch.clear();
+        batch.swap(pool());
     }
 }
 

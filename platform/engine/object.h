@@ -6,11 +6,15 @@
 // object nobody retained is freed there.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace eng {
+
+class Scheduler;
+struct ScheduledTimers;
 
 class Object {
 public:
@@ -18,22 +22,35 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    void retain();
+    void retain() {
+        assert(refs_ > 0 && "retain of a freed object");
+        ++refs_;
+    }
     // Drops one reference; the object is deleted when none are left.
-    void release();
+    void release() {
+        assert(refs_ > 0 && "release of a freed object");
+        if (--refs_ == 0) delete this;
+    }
     // Hands one reference to the pool, which releases it at the end of the frame.
     Object* autorelease();
     int referenceCount() const { return refs_; }
+    // From now on this object's destructor calls the destroyed hook (see below).
+    void watchDestruction() { watched_ = true; }
 
 protected:
     Object() = default;
 
 private:
+    friend class Scheduler;
     int refs_ = 1;
+    bool watched_ = false;
+    // The scheduler's record of this object's timers, while it has any.
+    mutable ScheduledTimers* timers_ = nullptr;
 };
 
-// Called from every Object's destructor while set, with the dying object; the notification
-// centre uses it to catch observers that were never removed. Unset, it costs one atomic load.
+// Called while set, with the dying object, from the destructor of every object that asked with
+// watchDestruction(); the notification centre watches its observers, to catch those never
+// removed. Any other object's destructor costs a flag test.
 using ObjectDestroyedHook = void (*)(const Object* object);
 void setObjectDestroyedHook(ObjectDestroyedHook hook);
 

@@ -126,7 +126,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 }
 
 void TextureCache::removeAllTextures() {
-    std::map<std::string, Texture*> old;
+    std::unordered_map<std::string, Texture*> old;
     old.swap(textures_);
     for (auto& [path, texture] : old) texture->release();
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/geometry.h"
 #include "engine/object.h"
@@ -88,7 +89,7 @@ private:
         uint64_t requestFrame = 0;
     };
 
-    std::map<std::string, Texture*> textures_;  // each holds one reference
+    std::unordered_map<std::string, Texture*> textures_;  // each holds one reference
     std::map<std::string, Size> extraPictures_;  // loaded by tests or registered in code
     std::map<std::string, Size> rootManifest_;
     std::optional<std::string> rootManifestFor_;  // the asset root the manifest was read from

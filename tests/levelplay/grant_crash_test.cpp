@@ -135,7 +135,8 @@ TEST_F(BoardGrantCrashTest, TheInLevelToolUseIsWholeOrAbsent) {
         [this] {
             settings::set(settings::kGradeTool[0], true);
             PropSystem::getInstance()->tool1 = 2;
-            kernel = loadText(leveltest::tokenLevel({"1 2 3", "2 3 1", "3 1 2"}, "13:30"), 30);
+            // One move, at the right edge, so the level start hands the board over as it is.
+            kernel = loadText(leveltest::tokenLevel({"1 2 1", "2 3 1", "3 1 2"}, "13:30"), 30);
             ASSERT_NE(kernel, nullptr);
             stepSeconds(leveltest::kIntroSeconds);
         },
