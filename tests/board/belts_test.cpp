@@ -130,6 +130,25 @@ TEST_F(BeltTest, AMoveStepsTheBeltOnceAfterItsLastCascadeAndTheBoardRefills) {
     EXPECT_EQ(k->boxes[1][0], first) << "no second step without a move";
 }
 
+TEST_F(BeltTest, AReshuffleWithoutAMatchStepsTheBeltDueAfterTheMove) {
+    GameKernel* k = beltLevel({{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+    ASSERT_NE(k, nullptr);
+    BaseBox* first = k->boxes[0][2];
+    // The new colours, columns outer and rows inner: a board with a move and no match, which
+    // the belt's step keeps so.
+    const char* colours[] = {"1212", "3434", "1121"};
+    std::vector<int> draws;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) draws.push_back((colours[2 - r][c] - '1') * 10);
+    eng::Random::script(draws);
+    k->beltStepDue = true;
+    k->canTouch = false;
+    k->exchangeBox();
+    ASSERT_TRUE(waitForInput(k, 30.0));
+    EXPECT_EQ(k->boxes[1][2], first);
+    EXPECT_FALSE(k->beltStepDue);
+}
+
 TEST_F(BeltTest, ABeltWithoutItsTilePictureStillMoves) {
     boardtest::losePicture(writableDir() / "pack", "box/move_bg.png");
     GameKernel* k = beltLevel({{0, 0}, {1, 0}, {2, 0}, {3, 0}});

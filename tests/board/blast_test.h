@@ -30,13 +30,14 @@ protected:
     }
 
     // `rows` as boardtest::cellsFromTokens reads them; every cell starts idle, as after a refill.
-    // `show` gives the spawn weights.
-    GameKernel* board(const std::vector<std::string>& rows, const std::string& show = "10:10:10:10:10") {
+    // `show` gives the spawn weights, `targets` the level's targets (colour 8 first).
+    GameKernel* board(const std::vector<std::string>& rows, const std::string& show = "10:10:10:10:10",
+                      const std::string& targets = "18:50") {
         std::istringstream first(rows.at(0));
         int width = 0;
         for (std::string token; first >> token;) ++width;
         const std::string properties = R"(<property name="move" value="20"/><property name="show" value=")" + show +
-                                       R"("/><property name="condition" value="18:50"/>)";
+                                       R"("/><property name="condition" value=")" + targets + R"("/>)";
         GameKernel* k = loadText(
             boardtest::levelText(width, static_cast<int>(rows.size()), boardtest::cellsFromTokens(rows), properties),
             kPlainLevel);

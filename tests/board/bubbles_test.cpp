@@ -64,7 +64,9 @@ int sparklesOf(GameKernel* k, const std::string& file) {
 TEST_F(BubbleTest, AClearedSugarBoxCoatsOnlyItsIdlePlainNeighbours) {
     // Around the sugar box at (1, 1): a plain 3 on the right, a stripe on the left, a box piece
     // above and a clearing piece below.
-    GameKernel* k = loadText(levelWith(kQuietBoard, {{"sugar_box", 1, 1}, {"31", 0, 1}, {"101", 1, 2}}), kPlainLevel);
+    GameKernel* k = loadText(levelWith(kQuietBoard, {{"sugar_box", 1, 1}, {"31", 0, 1}, {"101", 1, 2}},
+                                       boardtest::condition(70, 5)),
+                             kPlainLevel);
     ASSERT_NE(k, nullptr);
     k->matchStatus[1][1] = 3;
     k->matchStatus[1][0] = 3;
@@ -74,6 +76,8 @@ TEST_F(BubbleTest, AClearedSugarBoxCoatsOnlyItsIdlePlainNeighbours) {
     EXPECT_FALSE(k->boxes[0][1]->sugarCoat) << "a special";
     EXPECT_FALSE(k->boxes[1][2]->sugarCoat) << "a box piece";
     EXPECT_EQ(k->boxes[1][0], nullptr) << "the clearing neighbour went, uncoated";
+    EXPECT_EQ(sparklesOf(k, "lizi/cc4.plist"), 0) << "the clearing 4 below";
+    EXPECT_EQ(k->targetLeft[0], 5) << "no coated piece was cleared";
 }
 
 TEST_F(BubbleTest, TwoSugarBoxesDoNotCoatEachOtherAndCoatThePieceBetweenThemOnce) {

@@ -163,6 +163,49 @@ TEST_F(CombinationsTest, CagedTargetsOfAColourBombWithAStripeLoseALevelAndOnlyTh
     ASSERT_TRUE(waitForInput(k, 15.0));
 }
 
+TEST_F(CombinationsTest, AColourBombPairHitsCagesConvertsAndDetonatesAtItsTimesAndRefillsAfterTheLast) {
+    struct Case {
+        const char* what;
+        const char* partner;
+        double cageHit;         // after the target's stagger
+        double sequencerStart;  // after one stagger per target
+        double passWait;        // a detonation's pass waits this long for its effect
+        bool primed;            // converted bombs blast once
+    } cases[] = {
+        {"with a stripe", "21", 0.8, 1.6, 0.2, false},
+        {"with a bomb", "23", 0.6, 1.4, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        // Targets of colour 2, top row first: (0,2) caged, the partner (2,1), then (4,0); no
+        // target lies in another's line or blast.
+        GameKernel* k = board({"2+cage_12 3 4 5 1", std::string("3 10 ") + c.partner + " 1 3", "1 5 4 3 2"});
+        ASSERT_NE(k, nullptr) << c.what;
+        k->canTouch = false;
+        ASSERT_TRUE(k->matchSuper(k->boxes[1][1], k->boxes[2][1])) << c.what;
+        double clock = 0;
+        stepUntil(clock, 0.06 + c.cageHit - 0.02);
+        EXPECT_EQ(k->cages[0][2]->level, 2) << c.what;
+        stepUntil(clock, 0.06 + c.cageHit + 0.02);
+        EXPECT_EQ(k->cages[0][2]->level, 1) << c.what;
+        stepUntil(clock, 3 * 0.06 + 0.8 + 0.01);
+        for (auto [col, row] : {std::pair{2, 1}, {4, 0}}) {
+            const BaseBox* piece = k->boxes[col][row];
+            EXPECT_TRUE(piece->comboMarked) << c.what << " " << col << row;
+            EXPECT_EQ(piece->special == 3, c.primed) << c.what << " " << col << row;
+            EXPECT_EQ(piece->primed, c.primed) << c.what << " " << col << row;
+        }
+        const double first = 3 * 0.06 + c.sequencerStart + 0.06;
+        const double last = first + 0.06;
+        stepUntil(clock, first + 0.01);
+        EXPECT_EQ(k->boxes[2][1], nullptr) << c.what << ": gone with the pass that fired it";
+        stepUntil(clock, last + c.passWait - 0.03);
+        EXPECT_EQ(lines("delay_time"), 0) << c.what << ": the first detonation's chain does not refill";
+        stepUntil(clock, last + c.passWait + 0.02);
+        EXPECT_EQ(lines("delay_time"), 1) << c.what << ": the last one's does";
+        ASSERT_TRUE(waitForInput(k, 15.0)) << c.what;
+    }
+}
+
 TEST_F(CombinationsTest, TwoColourBombsInACornerClearTheBoardInRingsAndRefillAfterTheLast) {
     GameKernel* k = board({"1 2 3 10", "2 3 4 5", "10 10 1 2"});
     ASSERT_NE(k, nullptr);
@@ -181,6 +224,7 @@ TEST_F(CombinationsTest, TwoColourBombsInACornerClearTheBoardInRingsAndRefillAft
     EXPECT_EQ(k->boxes[3][2], other) << "another colour bomb is left out of the rings";
     stepSeconds(0.1);
     EXPECT_EQ(k->boxes[3][0], nullptr) << "ring 3, the last";
+    EXPECT_EQ(k->score, 11 * 20) << "the other colour bomb is neither cleared nor scored";
     EXPECT_EQ(lines("fill down to natch"), 0);
     ASSERT_TRUE(waitForInput(k, 15.0));
 }

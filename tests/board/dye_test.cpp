@@ -89,7 +89,8 @@ TEST_F(DyeTest, ADyeThatMakesARunPlaysTheClearSoundAtOnceAndClearsItHalfASecondL
     k->comboCount = 0;
     k->doRanSe();
     EXPECT_TRUE(k->matchAll(false));
-    EXPECT_EQ(eng::AudioEngine::calls(eng::AudioEngine::Op::Play).size() >= 2, true) << "dye and clear sounds";
+    EXPECT_EQ(boardtest::soundsPlayed("music/shuichao.mp3"), 1) << "the dye";
+    EXPECT_EQ(boardtest::soundsPlayed("music/game_fall_candy1.mp3"), 1) << "the clear, of no cascade";
     const int before = k->score;
     stepSeconds(0.4);
     EXPECT_EQ(k->score, before) << "not cleared before the tail";
@@ -105,14 +106,19 @@ TEST_F(DyeTest, TheSugarBackgroundCoatsOnlyPlainUncoatedPieces) {
         int special;
         bool coated;
         bool coats;
+        int type = 2;  // 9 a sugar box, 10 a box piece
     } cases[] = {
         {"a plain piece is coated", 0, false, true},
         {"a stripe is not", 1, false, false},
         {"a coated piece is not coated again", 0, true, false},
+        {"a sugar box is not", 0, false, false, 9},
+        {"a box piece is not", 0, false, false, 10},
     };
     for (const auto& c : cases) {
         GameKernel* k = dyeLevel("sugar_bg");
         ASSERT_NE(k, nullptr);
+        if (c.type == 9) place(k, 0, 0, SugarBox::create(SugarBox::kSugarBox, 0, 0));
+        if (c.type == 10) place(k, 0, 0, BaseBox::create(10, 0, 0));
         BaseBox* piece = k->boxes[0][0];
         piece->sugarCoat = c.coated;
         if (c.special) piece->setSpecial(c.special);
@@ -122,6 +128,21 @@ TEST_F(DyeTest, TheSugarBackgroundCoatsOnlyPlainUncoatedPieces) {
         EXPECT_EQ(piece->sugarCoat, c.coats || c.coated) << c.what;
         EXPECT_EQ(boardtest::soundsPlayed("music/niba.mp3"), c.coats ? 1 : 0) << c.what;
     }
+}
+
+TEST_F(DyeTest, TheDyesTailReshufflesABoardWithoutAMoveBeforeHandingItBack) {
+    GameKernel* k = dyeLevel("ranse_1");
+    ASSERT_NE(k, nullptr);
+    const char* noMove[] = {"121", "343", "121"};
+    for (int line = 0; line < 3; ++line)
+        for (int c = 0; c < 3; ++c) k->boxes[c][2 - line]->setType(noMove[line][c] - '0', true);
+    ASSERT_FALSE(k->validateBox());
+    k->doRanSe();
+    stepSeconds(0.55);
+    EXPECT_EQ(k->shuffleCount, 1);
+    EXPECT_FALSE(k->canTouch);
+    ASSERT_TRUE(waitForInput(k, 20.0));
+    EXPECT_TRUE(k->validateBox());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "board/Obstacle.h"
 #include "engine/audio_engine.h"
 #include "engine/clipping_node.h"
+#include "engine/sprite.h"
 #include "road_test.h"
 
 namespace {
@@ -100,6 +101,33 @@ TEST_F(GrowthTest, OneStepGrowsOneBlockIntoTheFirstFreeNeighbour) {
     EXPECT_EQ(blocks, 3);
     ASSERT_NE(k->obstacles[2][3], nullptr) << "left is tried before down";
     EXPECT_EQ(k->obstacles[2][3]->subType, 6);
+}
+
+TEST_F(GrowthTest, ABlockTriesRightLeftUpThenDownAndIsLinkedToWhatItGrew) {
+    struct Case {
+        const char* what;
+        std::vector<Cell> walls;  // box pieces round the linked block at (1, 1)
+        int col, row;             // the cell it grows into
+        eng::Vec2 anchor;         // the side the new block grows from
+        int linkCol, linkRow, linkSlot;
+    } cases[] = {
+        {"right first", {}, 2, 1, {0, 0.5f}, 1, 1, 1},
+        {"then left", {{"101", 2, 1}}, 0, 1, {1, 0.5f}, 0, 1, 1},
+        {"then up", {{"101", 2, 1}, {"101", 0, 1}}, 1, 2, {0.5f, 0}, 1, 1, 0},
+        {"then down", {{"101", 2, 1}, {"101", 0, 1}, {"101", 1, 2}}, 1, 0, {0.5f, 1}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Cell> objects = c.walls;
+        objects.push_back({"obstacle_61", 1, 1});
+        GameKernel* k = loadText(levelWith({"123", "312", "231"}, objects, kGrow), kPlainLevel);
+        ASSERT_NE(k, nullptr) << c.what;
+        k->extendObstacle();
+        Obstacle* grown = k->obstacles[c.col][c.row];
+        ASSERT_NE(grown, nullptr) << c.what;
+        ASSERT_NE(grown->sprite, nullptr) << c.what;
+        EXPECT_EQ(grown->sprite->getAnchorPoint(), c.anchor) << c.what;
+        EXPECT_NE(k->obstacleUiNodes[c.linkCol][c.linkRow][c.linkSlot], nullptr) << c.what << ": the link is built";
+    }
 }
 
 TEST_F(GrowthTest, TheDrawnScanDirectionDecidesWhichOfTwoBlocksGrows) {

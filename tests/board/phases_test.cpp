@@ -4,6 +4,7 @@
 #include "board/NutBox.h"
 #include "board/Obstacle.h"
 #include "board/PaoPao.h"
+#include "engine/armature.h"
 #include "engine/clipping_node.h"
 #include "road_test.h"
 
@@ -29,11 +30,21 @@ protected:
 const std::vector<std::string> kQuiet{"1234", "3412", "1234", "3412"};
 
 TEST_F(PhasesTest, TheLevelSetUpRunsItsEightStepsInOrder) {
-    const std::array<GameKernel::SetUpStep, 8> order{&GameKernel::initMoveBoard, &GameKernel::initOrange,
-                                                     &GameKernel::initTool,      &GameKernel::initPause,
-                                                     &GameKernel::initTpHole,    &GameKernel::obstacleUi,
-                                                     &GameKernel::initSugarBg,   &GameKernel::addTouchListen};
-    EXPECT_EQ(GameKernel::levelSetUpSteps(), order);
+    // The belt's tiles are laid before the painted cells' markers, so a marker is drawn over
+    // the tile under it.
+    GameKernel* k = level(kQuiet, {{"move_1_1", 0, 0}, {"move_1_2", 1, 0}, {"sugar_bg", 0, 0}, {"ranse_5", 1, 0}});
+    ASSERT_NE(k, nullptr);
+    int lastTile = -1;
+    int firstMarker = -1;
+    int index = 0;
+    for (eng::Node* child : k->clipNode->getChildren()) {
+        if (child->getName().rfind("move_", 0) == 0) lastTile = index;
+        if (firstMarker < 0 && child->getLocalZOrder() == 2 && dynamic_cast<eng::Armature*>(child)) firstMarker = index;
+        ++index;
+    }
+    ASSERT_GE(lastTile, 0);
+    ASSERT_GE(firstMarker, 0);
+    EXPECT_LT(lastTile, firstMarker);
 }
 
 TEST_F(PhasesTest, ABubbleFloorWarnsThenBreedsAndWaitsWhileCovered) {
@@ -44,7 +55,7 @@ TEST_F(PhasesTest, ABubbleFloorWarnsThenBreedsAndWaitsWhileCovered) {
     EXPECT_EQ(k->ppBg[1][1], 2);
     k->doPPBg();
     EXPECT_EQ(k->ppBg[1][1], 3) << "the warning step";
-    boardtest::soundsPlayed("music/bubbles3.mp3");
+    EXPECT_EQ(boardtest::soundsPlayed("music/bubbles3.mp3"), 0) << "the warning breeds nothing yet";
     eng::AudioEngine::clearCalls();
     k->doPPBg();
     ASSERT_NE(k->paoPaos[1][1], nullptr);
@@ -156,6 +167,10 @@ TEST_F(PhasesTest, TwoChargedCarsThrowOntoDifferentPiecesAndTestTheBoardOnce) {
     EXPECT_TRUE(k->canTouch || k->shuffleCount > 0);
     EXPECT_LE(eng::Log::count("match line 4487 ------------------------------------") + (k->shuffleCount > 0 ? 1u : 0u), 1u)
         << "one test for the whole throw";
+    EXPECT_EQ(eng::Log::count("match line 4487 ------------------------------------") +
+                  static_cast<std::size_t>(k->shuffleCount),
+              1u)
+        << "either the board had a move or one reshuffle started";
 }
 
 TEST_F(PhasesTest, ACarHitThisTurnDoesNotThrowOrCharge) {

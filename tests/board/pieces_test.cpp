@@ -304,6 +304,38 @@ TEST_F(PieceTest, ObstacleKindsBuildTheirLookAndStepTheirLevels) {
     EXPECT_EQ(block->sprite->getAnchorPoint(), eng::Vec2(0, 0.5f));
 }
 
+TEST_F(PieceTest, AChargedObstacleWearsOneSparkleUntilItsChargeRestarts) {
+    eng::Layer* layer = runEmptyScene();
+    const struct {
+        const char* what;
+        int sub, kind;
+        void (Obstacle::*restart)();
+    } cases[] = {
+        {"popcorn", 1, 2, &Obstacle::doPopcorn},
+        {"sugar bottle", 1, 6, &Obstacle::doSugarBottle},
+        {"coloured bottle", 2, 3, &Obstacle::doBottle},
+        {"jam bottle", 9, 3, &Obstacle::doBottle},
+    };
+    auto sparkles = [](const Obstacle* o) {
+        int n = 0;
+        for (const eng::Node* child : o->getChildren()) n += child->getName() == "popcorn_lizi";
+        return n;
+    };
+    for (const auto& c : cases) {
+        Obstacle* o = Obstacle::create(c.sub, 3, c.kind);
+        ASSERT_NE(o, nullptr) << c.what;
+        layer->addChild(o);
+        o->readying();
+        EXPECT_EQ(o->level, 4) << c.what;
+        EXPECT_EQ(sparkles(o), 1) << c.what;
+        o->readying();
+        EXPECT_EQ(sparkles(o), 1) << c.what << ": no second sparkle once charged";
+        (o->*c.restart)();
+        EXPECT_EQ(o->level, 1) << c.what;
+        EXPECT_EQ(sparkles(o), 0) << c.what << ": the restart takes the sparkle off";
+    }
+}
+
 }  // namespace
 
 namespace {

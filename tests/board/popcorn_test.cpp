@@ -4,6 +4,7 @@
 #include "board/Obstacle.h"
 #include "board/SugarBox.h"
 #include "board_test.h"
+#include "engine/sprite.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ TEST_P(SprayTest, AChargedObstacleThrowsOntoItsFewCandidatesAndRestartsItsCharge
             if (k->boxes[c][r] && tc.rows[2 - r][c] == 'm') k->boxes[c][r]->setSugar();
     std::vector<BaseBox*> before;
     for (const auto& [c, r] : tc.chosen) before.push_back(k->boxes[c][r]);
+    BaseBox* all[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) all[c][r] = k->boxes[c][r];
     k->canTouch = true;
 
     EXPECT_TRUE(k->sprayPopcorn());
@@ -97,6 +101,7 @@ TEST_P(SprayTest, AChargedObstacleThrowsOntoItsFewCandidatesAndRestartsItsCharge
             for (const auto& cell : tc.chosen) chosen = chosen || cell == std::make_pair(c, r);
             if (chosen || !k->boxes[c][r]) continue;
             const char ch = tc.rows[2 - r][c];
+            EXPECT_EQ(k->boxes[c][r], all[c][r]) << c << "," << r << ": not replaced";
             EXPECT_EQ(k->boxes[c][r]->sugarCoat, ch == 'm') << c << "," << r;
             EXPECT_EQ(k->boxes[c][r]->getLocalZOrder(), 5) << c << "," << r;
         }
@@ -134,6 +139,31 @@ TEST_F(PopcornTest, WithoutCandidatesTheChargeStillRestartsAndTheRefillFollows) 
     stepSeconds(1.05);
     EXPECT_TRUE(eng::Log::containsSubstring("max_time"));
     EXPECT_FALSE(k->sprayPopcorn()) << "nothing is charged any more";
+}
+
+TEST_F(PopcornTest, TwoChargedJamOrSugarBottlesNeverChooseTheSameCell) {
+    const struct {
+        const char* bottle;
+        const char* bottom;  // the cell right of the bottles is no candidate
+        const char* picture;
+    } cases[] = {{"bottle_9", "OOf", "box/ball.png"}, {"sugar_bottle", "OOm", "box/fangtang1.png"}};
+    for (const auto& tc : cases) {
+        GameKernel* k = loadText(boardtest::levelText(3, 2, objectsOf({"123", tc.bottom}, tc.bottle)), kPlainLevel);
+        ASSERT_NE(k, nullptr) << tc.bottle;
+        k->obstacles[0][0]->level = 4;
+        k->obstacles[1][0]->level = 4;
+        k->boxes[2][0]->setSugar();
+        EXPECT_TRUE(k->sprayPopcorn());
+        int thrown = 0;
+        for (eng::Node* child : k->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->getPicturePath() == tc.picture) ++thrown;
+        EXPECT_EQ(thrown, 3) << tc.bottle << ": the first takes the three cells, the second finds none";
+        stepSeconds(0.95);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(k->boxes[c][1]->getLocalZOrder(), 5) << tc.bottle << " " << c;
+            EXPECT_TRUE(k->floors[c][1] != nullptr || k->boxes[c][1]->sugarCoat) << tc.bottle << " " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -58,6 +58,33 @@ TEST_F(ReshuffleTest, ABoardWithoutAMoveIsRecolouredUnderTheBannerAndHandedBackW
     EXPECT_EQ(eng::Random::scriptedLeft(), 0u);
 }
 
+TEST_F(ReshuffleTest, TheBannerWaitsTwoTenthsOfASecondBeforeItGrows) {
+    GameKernel* k = level(kNoMove);
+    ASSERT_NE(k, nullptr);
+    k->exchangeBox();
+    eng::Sprite* banner = childPicture(k, "wenzi/No-More-Matches.png");
+    ASSERT_NE(banner, nullptr);
+    stepSeconds(0.18);
+    EXPECT_FLOAT_EQ(banner->getScaleX(), 0.0f);
+    stepSeconds(0.04);
+    EXPECT_GT(banner->getScaleX(), 0.0f);
+}
+
+TEST_F(ReshuffleTest, APieceUnderABubbleKeepsItsColour) {
+    GameKernel* k = level(kNoMove, {{"paopao_1", 0, 0}});
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->paoPaos[0][0], nullptr);
+    eng::Random::script(std::vector<int>(16, 40));  // every recoloured piece becomes a 5
+    boardtest::soundsPlayed("music/exchange.mp3");
+    eng::AudioEngine::clearCalls();
+    k->exchangeBox();
+    for (int i = 0; i < 120 && boardtest::soundsPlayed("music/exchange.mp3") == 0; ++i) stepFrames(1);
+    ASSERT_EQ(boardtest::soundsPlayed("music/exchange.mp3"), 1);
+    EXPECT_EQ(k->boxes[0][0]->type, 3);
+    EXPECT_EQ(k->boxes[1][0]->type, 5);
+    EXPECT_EQ(eng::Random::scriptedLeft(), 1u) << "fifteen draws";
+}
+
 TEST_F(ReshuffleTest, TheTurnItHandsBackStartsWithoutCascades) {
     // Handed back with a move, and with the colour bomb after the fifth reshuffle in a row.
     struct Case {

@@ -353,4 +353,74 @@ TEST_F(BlastTest, APiecesClearShowsItsSkeletonAndTwoPooledBurstsThatGoBack) {
     EXPECT_EQ(pool->freeList.size(), std::max<std::size_t>(free, 2));
 }
 
+TEST_F(BlastTest, FiredStripesAndThePairShowsCountForTheStripeTargetAndStripesJoltAlongTheirLine) {
+    struct Case {
+        const char* what;
+        const char* a;
+        const char* b;  // null: A fires alone, by a pass
+        int counted;
+        eng::Vec2 jolt;  // the clip node's offset 0.1 s after a lone stripe fired
+    } cases[] = {
+        {"a horizontal stripe", "11", nullptr, 1, {-10, 0}},
+        {"a vertical stripe", "12", nullptr, 1, {0, -10}},
+        {"two stripes swapped", "11", "22", 2, {}},
+        {"a bomb and a stripe swapped", "13", "21", 1, {}},
+        {"two bombs swapped", "13", "23", 0, {}},
+    };
+    for (const Case& c : cases) {
+        GameKernel* k = board({"2 3 4 5 1", std::string("3 ") + c.a + " " + (c.b ? c.b : "2") + " 2 3", "1 5 2 3 4"},
+                              "10:10:10:10:10", "18:50,82:10");
+        ASSERT_NE(k, nullptr) << c.what;
+        k->canTouch = false;
+        const eng::Vec2 start = k->clipNode->getPosition();
+        if (c.b) {
+            ASSERT_TRUE(k->matchSuper(k->boxes[1][1], k->boxes[2][1])) << c.what;
+        } else {
+            k->matchSpecial(1, 1, k->boxes[1][1]->type, 1);
+        }
+        EXPECT_EQ(k->targetLeft[1], 10 - c.counted) << c.what;
+        if (c.b) continue;
+        stepSeconds(0.1);
+        EXPECT_NEAR(k->clipNode->getPosition().x - start.x, c.jolt.x, 0.5f) << c.what;
+        EXPECT_NEAR(k->clipNode->getPosition().y - start.y, c.jolt.y, 0.5f) << c.what;
+    }
+}
+
+TEST_F(BlastTest, ABombOnHoneySpreadsItOverEveryCellOfItsBlast) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        std::vector<std::string> honey;  // after the blast, top row first
+    } cases[] = {
+        {"honey under the bomb", {"1 2 3 1", "4 13+grass_bg 5 2", "2 3 1 4"}, {"hhh.", "hhh.", "hhh."}},
+        {"honey on a blasted cell only", {"1 2+grass_bg 3 1", "4 13 5 2", "2 3 1 4"}, {".h..", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        GameKernel* k = board(c.board);
+        ASSERT_NE(k, nullptr) << c.what;
+        k->matchSpecial(1, 1, k->boxes[1][1]->type, 1);
+        EXPECT_EQ(boardtest::honeyRows(k), c.honey) << c.what;
+    }
+}
+
+TEST_F(BlastTest, AColourBombTargetsOnlyPiecesNotAlreadyClearing) {
+    GameKernel* k = board({"1 2 1 2", "3 10 4 1", "2 1 3 4"});
+    ASSERT_NE(k, nullptr);
+    k->matchStatus[2][2] = 3;  // clearing in this pass: no flight
+    k->matchStatus[3][1] = 0;  // a waiting cell is still a target
+    EXPECT_FLOAT_EQ(k->matchColor(1, 1, 1, 0), 3 * 0.06f + 1.2f) << "(0,2), (3,1) and (1,0)";
+}
+
+TEST_F(BlastTest, AColourBombsLandingHitsTheTargetsNeighbours) {
+    GameKernel* k = board({"10 2 3 1", "2 3 4 obstacle_11"});
+    ASSERT_NE(k, nullptr);
+    k->matchColor(0, 1, 1, 0);
+    // The one target (3,1): its flight leaves at 0.06 + 0.1 s and lands 0.6 s later.
+    stepSeconds(0.74);
+    EXPECT_EQ(hitRows(k), (std::vector<std::string>{"1111", "1111"}));
+    stepSeconds(0.04);
+    EXPECT_EQ(hitRows(k), (std::vector<std::string>{"1111", "1113"}));
+    EXPECT_EQ(k->matchStatus[3][1], 3);
+}
+
 }  // namespace
