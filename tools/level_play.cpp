@@ -187,22 +187,6 @@ struct Scorer {
     }
 };
 
-std::string lockReport() {
-    std::string text;
-    if (GameKernel* k = host::GameBoardProbe::runningKernel()) {
-        int falling = 0;
-        for (int c = 0; c < k->cols; ++c)
-            for (int r = 0; r < k->rows; ++r)
-                if (k->boxes[c][r] && k->boxes[c][r]->moving) ++falling;
-        text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
-                ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
-                ", falling pieces " + std::to_string(falling) + "\n";
-    }
-    const std::vector<std::string> lines = eng::Log::lines();
-    for (std::size_t i = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; i < lines.size(); ++i)
-        text += "  log: " + lines[i] + "\n";
-    return text;
-}
 
 std::string describeSwap(const movefinder::CellSwap& s) {
     return std::to_string(s.col) + "/" + std::to_string(s.row) + ">" + std::to_string(s.toCol) + "/" + std::to_string(s.toRow);
@@ -219,6 +203,43 @@ double progressOf(const GameKernel& k) {
 }
 
 }  // namespace
+
+std::string lockReport() {
+    std::string text;
+    if (GameKernel* k = host::GameBoardProbe::runningKernel()) {
+        int falling = 0;
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (k->boxes[c][r] && k->boxes[c][r]->moving) ++falling;
+        text += "canTouch " + std::to_string(k->canTouch) + ", gameOver " + std::to_string(k->gameOver) +
+                ", bonusTime " + std::to_string(k->bonusTime) + ", moves " + std::to_string(k->moves) +
+                ", falling pieces " + std::to_string(falling) + "\n";
+        // Top row first, a cell each: the piece's type, kind and special, '.' without a piece;
+        // then c a cage, b a bubble, o an obstacle.
+        for (int r = k->rows - 1; r >= 0; --r) {
+            text += "  row " + std::to_string(r) + ":";
+            for (int c = 0; c < k->cols; ++c) {
+                const BaseBox* b = k->boxes[c][r];
+                text += " " + (b ? std::to_string(b->type) + "/" + std::to_string(b->kind) + "/" + std::to_string(b->special)
+                                 : std::string("."));
+                if (k->cages[c][r]) text += "c";
+                if (k->paoPaos[c][r]) text += "b";
+                if (k->obstacles[c][r]) text += "o";
+            }
+            text += "\n";
+        }
+        for (int c = 0; c < k->cols; ++c)
+            for (int r = 0; r < k->rows; ++r)
+                if (const BaseBox* b = k->boxes[c][r]; b && b->special > 0)
+                    text += "  special " + std::to_string(b->special) + " on a type " + std::to_string(b->type) +
+                            " piece at column " + std::to_string(c) + ", row " + std::to_string(r) + ", status " +
+                            std::to_string(k->matchStatus[c][r]) + "\n";
+    }
+    const std::vector<std::string> lines = eng::Log::lines();
+    for (std::size_t i = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; i < lines.size(); ++i)
+        text += "  log: " + lines[i] + "\n";
+    return text;
+}
 
 const char* playerName(Player player) { return player == Player::Greedy ? "greedy" : "random"; }
 

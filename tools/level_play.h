@@ -30,6 +30,10 @@ enum class Player { Random, Greedy };
 
 const char* playerName(Player player);
 
+// What the board and the log's tail looked like when input did not come back: the kernel's
+// input flags, the board top row first with its cages, bubbles and obstacles, and its specials.
+std::string lockReport();
+
 struct PlayOptions {
     Player player = Player::Random;
     unsigned seed = 1;
