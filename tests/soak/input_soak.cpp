@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -527,15 +528,18 @@ private:
                 test::setHostVideoResult(s.value == kVideoFails ? 0 : s.value == kVideoHeld ? kHostHoldsTheAnswer : 1);
                 break;
             case StepKind::Video: {
-                const auto held = std::find(heldVideos_.begin(), heldVideos_.end(), s.extra);
+                // The host's answer names no placement (its extra is unused): it answers the open
+                // request, the newest one asked, whatever it carries.
+                const auto held = heldVideos_.empty() ? heldVideos_.end() : std::prev(heldVideos_.end());
                 unasked_ = held == heldVideos_.end();
                 answeredOnce_.erase(std::remove(answeredOnce_.begin(), answeredOnce_.end(), s.extra), answeredOnce_.end());
                 // A grant this soon after a paying answer to a request may still be that answer's.
                 judgeUnasked_ = unasked_ && gameSeconds_ - lastAskedAnswer_ >= kUnaskedAnswerSeconds;
                 if (!unasked_) {
                     if (s.value == 1) lastAskedAnswer_ = gameSeconds_;
-                    heldVideos_.erase(held);
-                    answeredVideos_[s.extra] = s.value;
+                    // A newer request replaced the older ones: the answer leaves none open.
+                    answeredVideos_[*held] = s.value;
+                    heldVideos_.clear();
                 }
                 test::fireSdkCallback("video", s.value, s.extra, false);
                 break;
