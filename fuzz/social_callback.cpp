@@ -11,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const fuzz::Run run;
     fuzz::openTitleWithCloudPopup();
-    FacebookMgr::GetInstance()->OnGetResponse(head.code, head.nullText ? nullptr : text.c_str());
+    const char* sent = head.nullText ? nullptr : text.c_str();
+    FacebookMgr::GetInstance()->OnGetResponse(head.code, sent);
     eng::Director::instance().step(fuzz::kFramesPastThePopupDelay);
-    fuzz::checkAfterAnswer(head, head.nullText ? std::string() : text);
+    // The manager takes a C string: what it received ends at the text's first NUL.
+    fuzz::checkAfterAnswer(head, sent ? std::string(sent) : std::string());
     return 0;
 }
