@@ -11,6 +11,8 @@
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
 #include "social/CloudSave.h"
+#include "support/child_process.h"
+#include "support/crash_table.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -197,10 +199,24 @@ TEST_F(CloudSaveTest, AMergeTwiceChangesNothingMore) {
 
 TEST_F(CloudSaveTest, ARestoreSurvivesAKillAndARestart) {
     startWith(kNew);
-    ASSERT_TRUE(cloudsave::merge(
-        R"({"maxlevel":26,"money":1200,"tool1":-1,"outtool2":4,"lifelist":"21","hatlist":"11","usewei":22})"));
-    // Killed right after the merge: the next start reads only what reached the writable folder.
+    // The restore runs in a child killed once its frame has ended, with no teardown and no flush:
+    // the next start reads only what reached the writable folder.
+    test::ChildEnd end = test::ChildEnd::Stuck;
+    for (int tries = 0; end == test::ChildEnd::Stuck && tries < test::crashtable::kTries; ++tries)
+        end = test::runChild(
+            [this](const test::KillPoint& killHere) {
+                if (!cloudsave::merge(R"({"maxlevel":26,"money":1200,"tool1":-1,"outtool2":4,"lifelist":"21",)"
+                                      R"("hatlist":"11","usewei":22})"))
+                    return;
+                stepFrames(1);
+                killHere();
+            },
+            test::crashtable::kPatienceSeconds);
+    ASSERT_EQ(end, test::ChildEnd::Killed);
+    // The restart: this process's own state goes, and so does anything its reset would write.
+    const test::crashtable::Folder onDisk = test::crashtable::snapshot(writableDir());
     director().reset();
+    test::crashtable::restore(writableDir(), onDisk);
     eng::FileUtils::setWritablePath(writableDir().string());
     DataManager::getInstance()->init();
     expectSaved(R"({"maxlevel":26,"money":1200,"tool1":0,"outtool2":4,"lifelist":"21","usewei":22})");
