@@ -11,7 +11,6 @@
 #include "app/DataManager.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
-#include "app/SpinAnimation.h"
 #include "arena/Carnival.h"
 #include "board/board_test.h"
 #include "engine/clock.h"
@@ -33,10 +32,7 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         DataManager::getInstance()->init();
-        for (const char* name : {"color", "girl", "winbtn"}) {
-            const std::string folder = std::string("ani/") + name + "/skeleton";
-            SpinAnimation::getInstance()->addSkeletonData(name, folder + ".atlas", folder + ".json");
-        }
+        levels::cacheBoardSkeletons();
         test::setHostAnswer("hasVideo", false);
         boardtest::markTutorialsDone();
         test::drainHostCalls();
