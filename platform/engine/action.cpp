@@ -61,7 +61,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    auto* e = new Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
+    Entry* e = takeEntry();
+    *e = Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
     if (tail_) tail_->next = e;
     else head_ = e;
     tail_ = e;
@@ -96,8 +97,8 @@ void ActionManager::retire(Entry* e) {
         return;
     }
     unlink(e);
+    giveBack(e);
     a->release();
-    delete e;
 }
 
 void ActionManager::unlink(Entry* e) {
@@ -194,9 +195,27 @@ void ActionManager::finishPass() {
     gone.swap(removedInPass_);
     for (Entry* e : gone) unlink(e);
     for (Entry* e : gone) {
-        e->action->release();
-        delete e;
+        Action* a = e->action;
+        giveBack(e);
+        a->release();
     }
+}
+
+ActionEntry* ActionManager::takeEntry() {
+    if (!free_) {
+        blocks_.push_back(std::make_unique<Entry[]>(kEntriesPerBlock));
+        Entry* block = blocks_.back().get();
+        for (std::size_t i = 0; i < kEntriesPerBlock; ++i) giveBack(&block[kEntriesPerBlock - 1 - i]);
+    }
+    Entry* e = free_;
+    free_ = e->next;
+    return e;
+}
+
+void ActionManager::giveBack(Entry* e) {
+    *e = Entry{};
+    e->next = free_;
+    free_ = e;
 }
 
 }  // namespace eng
