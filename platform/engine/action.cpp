@@ -62,11 +62,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     Entry* e = takeEntry();
-    *e = Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
+    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
+    *e = Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false, target->actionsPaused_};
     if (tail_) tail_->next = e;
     else head_ = e;
     tail_ = e;
-    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
     if (target->actionsTail_) target->actionsTail_->targetNext = e;
     else target->actionsHead_ = e;
     target->actionsTail_ = e;
@@ -156,12 +156,14 @@ void ActionManager::removeAll() {
     for (Entry* e : gone) retire(e);
 }
 
-void ActionManager::pauseTarget(const Node* target) {
-    if (target) target->actionsPaused_ = true;
-}
+void ActionManager::pauseTarget(const Node* target) { setPaused(target, true); }
 
-void ActionManager::resumeTarget(const Node* target) {
-    if (target) target->actionsPaused_ = false;
+void ActionManager::resumeTarget(const Node* target) { setPaused(target, false); }
+
+void ActionManager::setPaused(const Node* target, bool paused) {
+    if (!target) return;
+    target->actionsPaused_ = paused;
+    for (Entry* e = target->actionsHead_; e; e = e->targetNext) e->paused = paused;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
@@ -173,7 +175,7 @@ void ActionManager::update(double dt) {
     // Actions started during this pass wait for the next frame.
     Entry* last = tail_;
     for (Entry* e = head_; e; e = e->next) {
-        if (!e->removed && !e->target->actionsPaused_) {
+        if (!e->removed && !e->paused) {
             // The target and the action stay alive until this step returns, even when the step
             // removes the node or its parent.
             Node* target = e->target;

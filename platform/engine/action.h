@@ -82,6 +82,7 @@ struct ActionEntry {
     ActionEntry* targetPrev = nullptr;
     ActionEntry* targetNext = nullptr;
     bool removed = false;
+    bool paused = false;  // the node's paused state, kept here so a frame's walk need not visit the node
 };
 
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
@@ -120,6 +121,7 @@ private:
     void retire(Entry* e);
     void unlink(Entry* e);
     void finishPass();
+    void setPaused(const Node* target, bool paused);
     // Entries come from blocks the manager keeps and go back to its free list: an effect's
     // start and end cost no allocation, and the entries a frame walks lie close together.
     Entry* takeEntry();
