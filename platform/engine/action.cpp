@@ -175,6 +175,11 @@ void ActionManager::update(double dt) {
     // Actions started during this pass wait for the next frame.
     Entry* last = tail_;
     for (Entry* e = head_; e; e = e->next) {
+        if (Entry* n = e->next) {
+            // The next action and its node are needed soon: start loading them now.
+            __builtin_prefetch(n->action);
+            __builtin_prefetch(n->target);
+        }
         if (!e->removed && !e->paused) {
             // The target and the action stay alive until this step returns, even when the step
             // removes the node or its parent.
