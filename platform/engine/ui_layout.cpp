@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -74,14 +75,13 @@ std::optional<json> parseLayoutJson(const std::string& text, const std::string& 
 
 enum class Kind : uint8_t { Node, Layout, Button, Text, TextBMFont, ImageView, Sprite, LoadingBar, ListView, PageView, Particle };
 
+// The kinds by their names in the file, in the order of Kind.
+constexpr const char* kKindNames[] = {"Node",      "Layout", "Button",     "Text",     "TextBMFont", "ImageView",
+                                      "Sprite",    "LoadingBar", "ListView", "PageView", "Particle"};
+
 std::optional<Kind> kindNamed(const std::string& name) {
-    static const std::pair<const char*, Kind> kKinds[] = {
-        {"Node", Kind::Node},           {"Layout", Kind::Layout},         {"Button", Kind::Button},
-        {"Text", Kind::Text},           {"TextBMFont", Kind::TextBMFont}, {"ImageView", Kind::ImageView},
-        {"Sprite", Kind::Sprite},       {"LoadingBar", Kind::LoadingBar}, {"ListView", Kind::ListView},
-        {"PageView", Kind::PageView},   {"Particle", Kind::Particle}};
-    for (const auto& [kindName, kind] : kKinds)
-        if (name == kindName) return kind;
+    for (std::size_t i = 0; i < std::size(kKindNames); ++i)
+        if (name == kKindNames[i]) return static_cast<Kind>(i);
     return std::nullopt;
 }
 
@@ -95,7 +95,7 @@ struct NodeRecipe {
     bool made = false;  // false: left out, and `before` ends with the line that says why
     Kind kind = Kind::Node;
     std::vector<std::string> before, after, zLines;
-    std::string failedLine;  // logged when the engine refuses to make the node
+    std::string what;  // how log lines name the node
 
     std::optional<std::string> picture;  // ImageView, Sprite, LoadingBar; Button: normal; Particle: plist
     std::string pressed, disabled;
@@ -379,13 +379,11 @@ NodeRecipe Compiler::node(const json& desc, int depth) {
         say(format(": %s has no kind; left out", what.c_str()));
         return r;
     }
-    std::string leftOut = format(": %s of unknown kind \"%s\" left out", what.c_str(), kind->c_str());
     if (!kindValues(r, *kind, desc, what)) {
-        say(std::move(leftOut));
+        say(format(": %s of unknown kind \"%s\" left out", what.c_str(), kind->c_str()));
         return r;
     }
     r.made = true;
-    r.failedLine = std::move(leftOut);
     // Texts and sprites take their size from their text and picture.
     bool takesSize = r.kind != Kind::Text && r.kind != Kind::TextBMFont && r.kind != Kind::Sprite;
     common(r, desc, what, takesSize);
@@ -396,6 +394,7 @@ NodeRecipe Compiler::node(const json& desc, int depth) {
     }
     if (r.kind == Kind::ListView) r.scrollBarOpacity = byte(desc, "scrollBarOpacity", what);
     children(r, desc, depth, what);
+    r.what = std::move(what);
     return r;
 }
 
@@ -406,6 +405,7 @@ void Compiler::children(NodeRecipe& r, const json& desc, int depth, const std::s
         bad(what, "children", "a list");
         return;
     }
+    r.children.reserve(list->size());
     for (const json& childDesc : *list) {
         NodeRecipe child = node(childDesc, depth + 1);
         if (child.made && childDesc.is_object()) {
@@ -554,7 +554,8 @@ Node* Maker::node(const NodeRecipe& r) {
     if (!r.made) return nullptr;
     Node* node = create(r);
     if (!node) {
-        replay({r.failedLine});
+        log("Layout: %s: %s of unknown kind \"%s\" left out", source_.c_str(), r.what.c_str(),
+            kKindNames[static_cast<std::size_t>(r.kind)]);
         return nullptr;
     }
     // The kinds that set values after their own complaints have logged them already.
