@@ -73,11 +73,13 @@ std::optional<json> parseLayoutJson(const std::string& text, const std::string& 
     return doc;
 }
 
-enum class Kind : uint8_t { Node, Layout, Button, Text, TextBMFont, ImageView, Sprite, LoadingBar, ListView, PageView, Particle };
+enum class Kind : uint8_t {
+    Node, Layout, Button, Text, TextBMFont, ImageView, Sprite, LoadingBar, ListView, PageView, Particle
+};
 
 // The kinds by their names in the file, in the order of Kind.
-constexpr const char* kKindNames[] = {"Node",      "Layout", "Button",     "Text",     "TextBMFont", "ImageView",
-                                      "Sprite",    "LoadingBar", "ListView", "PageView", "Particle"};
+constexpr const char* kKindNames[] = {"Node",   "Layout",     "Button",   "Text",     "TextBMFont", "ImageView",
+                                      "Sprite", "LoadingBar", "ListView", "PageView", "Particle"};
 
 std::optional<Kind> kindNamed(const std::string& name) {
     for (std::size_t i = 0; i < std::size(kKindNames); ++i)
@@ -170,7 +172,6 @@ std::string format(const char* pattern, ...) {
 // file as it was asked for.
 class Compiler {
 public:
-
     LayoutRecipe file(const json& doc);
 
 private:

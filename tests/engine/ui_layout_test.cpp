@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,6 +201,23 @@ TEST_F(LayoutLoaderTest, AFileIsParsedOnceAndEveryLoadBuildsItsOwnTree) {
     EXPECT_EQ(LayoutLoader::parsedFileCount(), 2u);
     director().reset();
     EXPECT_EQ(LayoutLoader::parsedFileCount(), 0u);
+}
+
+TEST_F(LayoutLoaderTest, AFileChangedOnDiskIsReadAgainOnlyAfterAReset) {
+    const std::string path = (writableDir() / "changing.csb").string();
+    auto write = [&](const char* name) {
+        std::ofstream(path) << R"({"root": {"kind": "Node", "name": ")" << name << R"("}})";
+    };
+    auto loadedName = [&] {
+        Node* root = LayoutLoader::createNode(path);
+        return root ? root->getName() : std::string("none");
+    };
+    write("first");
+    EXPECT_EQ(loadedName(), "first");
+    write("second");
+    EXPECT_EQ(loadedName(), "first");
+    director().reset();
+    EXPECT_EQ(loadedName(), "second");
 }
 
 TEST_F(LayoutLoaderTest, AFileThatDoesNotParseIsTriedAndLoggedOnEveryLoad) {
