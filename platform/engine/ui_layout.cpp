@@ -559,7 +559,7 @@ Node* Maker::node(const NodeRecipe& r) {
             kKindNames[static_cast<std::size_t>(r.kind)]);
         return nullptr;
     }
-    // The kinds that set values after their own complaints have logged them already.
+    // Buttons, texts and bars log their `after` lines in create(), ahead of the values they set there.
     if (r.kind != Kind::Button && r.kind != Kind::Text && r.kind != Kind::LoadingBar) replay(r.after);
     if (r.name) node->setName(*r.name);
     if (r.tag) node->setTag(*r.tag);
