@@ -35,7 +35,9 @@
 // with a log line, so that no gain the game pays can reach the int32 limit.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -146,8 +148,6 @@ public:
 private:
     DataManager();
     bool loadFrom(const std::string& text);
-    // Replaces "data.dat" by `text`, keeping the good file it replaces as the backup.
-    bool writeSaveFile(const std::string& text);
     void importOldSettings();
     void convertOldHatList(const std::string& oldList);
     // Cuts a list read from outside to its bound, with a log line.
@@ -176,8 +176,9 @@ private:
     std::string hatlist;
     std::string saveText;  // not saved itself: the cloud-save text
 
-    // "data.dat" on disk is a file this run loaded or wrote, so a save may keep it as the backup.
-    bool fileIsGood_ = false;
+    // "data.dat" on disk is a file this run loaded or wrote, so a save may keep it as the backup;
+    // shared with the save writer, which replaces the file.
+    std::shared_ptr<std::atomic<bool>> fileIsGood_ = std::make_shared<std::atomic<bool>>(false);
     bool unsaved_ = false;  // saveText waits for the frame's commit
     std::string savePath_;  // "data.dat" of the writable folder the last save was asked in
     int journalSource_ = 0;
