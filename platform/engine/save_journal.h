@@ -30,7 +30,7 @@
 // either, so a later save is never overtaken and a file of a later commit never lands without the
 // other files of that commit. A replace function runs on the writer, so it holds copies of what it
 // needs, never the main thread's state. The sources' answers (done) run on the main thread: at the
-// first frame end after the writer has finished, or at a wait. Waits for the writer to finish: a
+// first frame end after the writer has finished, or at a flush. Waits for the writer to finish: a
 // flush (the trip to the background, teardown, a director reset), recover() (and so every read of
 // the files, which goes through it first) and a synchronous commit(). The writer starts with the
 // first commit, after the start's recover(). A fork (a test's child) waits until the writer is idle;
@@ -50,8 +50,9 @@
 //   one file's atomic replacement is already all or nothing, so most frames cost no journal.
 // - A start applies a journal with plain atomic writes; a file's own way of being replaced (the
 //   save file's backup) is for the running game, and its older backup stays a complete state.
-// - A kill after a frame's end may find its commit still with the writer; it then finds the files
-//   as they were before that commit, never a part of it. Only a flush promises the disk.
+// - A kill after a frame's end may find its commit still with the writer; a start then finds the
+//   files as they were before that commit, or (its journal complete) with all of it, never a part
+//   of it. Only a flush promises the disk.
 // - Write-through (tests that count the disk's steps or read the disk right after a frame): every
 //   hand-over waits until the writer has written it, so each step happens at a known moment.
 #pragma once
