@@ -40,8 +40,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Costumes 0 to 43 not owned, and the trailing comma that belongs to the stored value.

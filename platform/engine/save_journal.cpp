@@ -74,6 +74,7 @@ struct Writer {
     bool journalLeft = false;  // the writer's journalLeft after its last job
     std::vector<Answer> answers;
     std::thread thread;
+    const Writer* parent = nullptr;  // in a forked child: the writer it took over from, kept reachable
 
     bool isIdle() const { return !waiting && !busy; }
 };
@@ -100,6 +101,7 @@ void onForkChild() {
     fresh->lastOk = old->lastOk;
     fresh->journalLeft = old->journalLeft;
     fresh->answers = old->answers;
+    fresh->parent = old;
     g_writer = fresh;
 }
 
