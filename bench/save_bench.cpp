@@ -36,7 +36,9 @@ std::string makeTempFolder() {
     return dir ? std::string(dir) : std::string();
 }
 
-void BM_SaveDataWithAtomicRename(benchmark::State& state) {
+// Saves of a new coin count, each followed by `commit`.
+template <class Commit>
+void runSaves(benchmark::State& state, Commit commit) {
     const std::string folder = makeTempFolder();
     if (folder.empty()) {
         state.SkipWithError("no temporary folder");
@@ -47,7 +49,7 @@ void BM_SaveDataWithAtomicRename(benchmark::State& state) {
     for (auto _ : state) {
         d->setMoney(++coins);
         d->saveData(true);
-        eng::SaveJournal::flush();
+        commit();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(d->getsaveDate().size()));
@@ -55,26 +57,12 @@ void BM_SaveDataWithAtomicRename(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+void BM_SaveDataWithAtomicRename(benchmark::State& state) { runSaves(state, [] { eng::SaveJournal::flush(); }); }
 // Wall time: the syncs wait on the disk, not the processor.
 BENCHMARK(BM_SaveDataWithAtomicRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_SaveDataHandOver(benchmark::State& state) {
-    const std::string folder = makeTempFolder();
-    if (folder.empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    DataManager* d = loadedPlayer(folder);
-    int coins = 0;
-    for (auto _ : state) {
-        d->setMoney(++coins);
-        d->saveData(true);
-        eng::SaveJournal::commitPending();
-    }
-    eng::Director::instance().reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
+void BM_SaveDataHandOver(benchmark::State& state) { runSaves(state, [] { eng::SaveJournal::commitPending(); }); }
 // Wall time as well: a frame that waited for the disk would show it here.
 BENCHMARK(BM_SaveDataHandOver)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
