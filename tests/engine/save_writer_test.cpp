@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,8 +21,8 @@ using ::testing::ElementsAre;
 using eng::CommitFile;
 using eng::SaveJournal;
 
-// Sources of files in the writable folder whose replace records, on the writer, what it wrote and
-// what the journal on disk held at that moment.
+// The writer free, as the game runs it, with sources of files in the writable folder whose replace
+// records, on the writer, what it wrote and what the journal on disk held at that moment.
 class SaveWriterTest : public test::EngineTest {
 protected:
     struct Write {
@@ -30,6 +31,10 @@ protected:
         std::map<std::string, std::string> journal;  // file -> text; empty without a journal
     };
 
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        SaveJournal::setWriteThrough(false);
+    }
     void TearDown() override {
         for (int id : sources_) SaveJournal::removeSource(id);
         test::EngineTest::TearDown();
@@ -131,6 +136,25 @@ TEST_F(SaveWriterTest, CommitsThatJoinWriteEveryFileOfEachInOneJournal) {
         EXPECT_EQ(seen[i].text, joined.at(seen[i].file));
     }
     EXPECT_EQ(writableFileText("b.txt"), "3");
+    EXPECT_FALSE(std::filesystem::exists(writableDir() / SaveJournal::kFileName));
+}
+
+TEST_F(SaveWriterTest, AFailedCommitIsWrittenAgainAtTheNextFrameEndWithoutANewChange) {
+    addSource("a.txt");
+    addSource("b.txt");
+    std::filesystem::create_directory(writableDir() / "b.txt");  // a folder in the file's way
+    change("a.txt", "1");
+    change("b.txt", "1");
+    stepFrames(1);
+    SaveJournal::waitUntilWritten();
+    EXPECT_THAT(answers(), ElementsAre(std::make_pair(std::this_thread::get_id(), false),
+                                       std::make_pair(std::this_thread::get_id(), false)));
+    EXPECT_TRUE(std::filesystem::exists(writableDir() / SaveJournal::kFileName));
+
+    std::filesystem::remove(writableDir() / "b.txt");
+    stepFrames(1);
+    SaveJournal::waitUntilWritten();
+    EXPECT_EQ(writableFileText("b.txt"), "1");
     EXPECT_FALSE(std::filesystem::exists(writableDir() / SaveJournal::kFileName));
 }
 
