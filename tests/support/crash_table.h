@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,11 +50,6 @@ inline void restore(const std::filesystem::path& dir, const Folder& files) {
     for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
 }
 
-// A child normally ends in well under a second; one stuck on a lock taken at the fork is run
-// again (see child_process.h).
-inline constexpr int kPatienceSeconds = 60;
-inline constexpr int kTries = 3;
-
 // `read` in a child that starts again on the folder as it stands: a director reset (whose own
 // writes are undone), then `read`, whose answer comes back through a pipe. Nothing when the child
 // got stuck.
@@ -77,7 +73,7 @@ inline std::optional<std::string> readAfterRestart(const std::filesystem::path& 
     char buffer[4096];
     bool stuck = false;
     for (;;) {
-        if (!waitReadable(fds[0], kPatienceSeconds)) {
+        if (!waitReadable(fds[0], kChildPatienceSeconds)) {
             stuck = true;
             break;
         }
@@ -96,35 +92,38 @@ inline std::optional<std::string> readAfterRestart(const std::filesystem::path& 
 }  // namespace crashtable
 
 // `prepare` and `grant` run in the child: the preparation's changes are committed before the
-// counting starts, and the grant is followed by the commit its frame's end would make. The
+// counting starts, and the grant is followed by the commit its frame's end would make. The save
+// writer writes through, so every commit's steps happen, on the writer, before the main thread
+// goes on: the k-th step is the same one in every run, and a kill there stops the writer in it. The
 // process's own folder is left as it was. Stops after `maxSteps` kills.
 inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::function<void()>& prepare,
                                    const std::function<void()>& grant, const std::function<std::string()>& read,
                                    int maxSteps = 200) {
-    eng::SaveJournal::commitPending();
+    eng::SaveJournal::flush();
     const crashtable::Folder start = crashtable::snapshot(dir);
     CrashTable table;
     for (int k = 0; k <= maxSteps; ++k) {
         auto body = [&](const KillPoint& killHere) {
+            eng::SaveJournal::setWriteThrough(true);
             prepare();
-            eng::SaveJournal::commitPending();
+            eng::SaveJournal::flush();
             if (k == 0) killHere();
-            int steps = 0;
+            std::atomic<int> steps = 0;  // counted on the writer's thread
             eng::FileUtils::setIoStepHook([&](eng::IoStep) {
                 if (++steps == k) killHere();
             });
             grant();
-            eng::SaveJournal::commitPending();
+            eng::SaveJournal::flush();
         };
         ChildEnd end = ChildEnd::Stuck;
         std::optional<std::string> seen;
-        for (int attempt = 0; attempt < crashtable::kTries && !seen; ++attempt) {
-            end = runChild(body, crashtable::kPatienceSeconds);
+        for (int attempt = 0; attempt < kChildTries && !seen; ++attempt) {
+            end = runChild(body, kChildPatienceSeconds);
             if (end != ChildEnd::Stuck) seen = crashtable::readAfterRestart(dir, read);
             crashtable::restore(dir, start);
         }
         if (!seen) {
-            ADD_FAILURE() << "the child of step " << k << " got stuck " << crashtable::kTries << " times";
+            ADD_FAILURE() << "the child of step " << k << " got stuck " << kChildTries << " times";
             break;
         }
         if (k == 0) table.before = *seen;
