@@ -61,11 +61,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    auto* e = new Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false};
+    Entry* e = takeEntry();
+    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
+    *e = Entry{action, target, tail_, nullptr, target->actionsTail_, nullptr, false, target->actionsPaused_};
     if (tail_) tail_->next = e;
     else head_ = e;
     tail_ = e;
-    if (target->actionCount_ == 0) target->actionsPaused_ = paused;
     if (target->actionsTail_) target->actionsTail_->targetNext = e;
     else target->actionsHead_ = e;
     target->actionsTail_ = e;
@@ -96,8 +97,8 @@ void ActionManager::retire(Entry* e) {
         return;
     }
     unlink(e);
+    giveBack(e);
     a->release();
-    delete e;
 }
 
 void ActionManager::unlink(Entry* e) {
@@ -155,12 +156,14 @@ void ActionManager::removeAll() {
     for (Entry* e : gone) retire(e);
 }
 
-void ActionManager::pauseTarget(const Node* target) {
-    if (target) target->actionsPaused_ = true;
-}
+void ActionManager::pauseTarget(const Node* target) { setPaused(target, true); }
 
-void ActionManager::resumeTarget(const Node* target) {
-    if (target) target->actionsPaused_ = false;
+void ActionManager::resumeTarget(const Node* target) { setPaused(target, false); }
+
+void ActionManager::setPaused(const Node* target, bool paused) {
+    if (!target) return;
+    target->actionsPaused_ = paused;
+    for (Entry* e = target->actionsHead_; e; e = e->targetNext) e->paused = paused;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
@@ -172,7 +175,12 @@ void ActionManager::update(double dt) {
     // Actions started during this pass wait for the next frame.
     Entry* last = tail_;
     for (Entry* e = head_; e; e = e->next) {
-        if (!e->removed && !e->target->actionsPaused_) {
+        if (Entry* n = e->next) {
+            // The next action and its node are needed soon: start loading them now.
+            __builtin_prefetch(n->action);
+            __builtin_prefetch(n->target);
+        }
+        if (!e->removed && !e->paused) {
             // The target and the action stay alive until this step returns, even when the step
             // removes the node or its parent.
             Node* target = e->target;
@@ -194,9 +202,27 @@ void ActionManager::finishPass() {
     gone.swap(removedInPass_);
     for (Entry* e : gone) unlink(e);
     for (Entry* e : gone) {
-        e->action->release();
-        delete e;
+        Action* a = e->action;
+        giveBack(e);
+        a->release();
     }
+}
+
+ActionEntry* ActionManager::takeEntry() {
+    if (!free_) {
+        blocks_.push_back(std::make_unique<Entry[]>(kEntriesPerBlock));
+        Entry* block = blocks_.back().get();
+        for (std::size_t i = 0; i < kEntriesPerBlock; ++i) giveBack(&block[kEntriesPerBlock - 1 - i]);
+    }
+    Entry* e = free_;
+    free_ = e->next;
+    return e;
+}
+
+void ActionManager::giveBack(Entry* e) {
+    *e = Entry{};
+    e->next = free_;
+    free_ = e;
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/object.h"
@@ -81,6 +82,7 @@ struct ActionEntry {
     ActionEntry* targetPrev = nullptr;
     ActionEntry* targetNext = nullptr;
     bool removed = false;
+    bool paused = false;  // the node's paused state, kept here so a frame's walk need not visit the node
 };
 
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
@@ -92,7 +94,7 @@ struct ActionEntry {
 // costs what the node had (a node with none costs a null check). An entry removed outside the
 // pass is unlinked and freed at once; one removed during the pass stays linked (and skipped)
 // until the pass ends, so the walk never loses its place. A node's paused state matters only
-// while it has actions; its first action brings it.
+// while it has actions; its first action brings it. Entries are pooled (see takeEntry).
 class ActionManager {
 public:
     ActionManager() = default;
@@ -119,7 +121,15 @@ private:
     void retire(Entry* e);
     void unlink(Entry* e);
     void finishPass();
+    void setPaused(const Node* target, bool paused);
+    // Entries come from blocks the manager keeps and go back to its free list: an effect's
+    // start and end cost no allocation, and the entries a frame walks lie close together.
+    Entry* takeEntry();
+    void giveBack(Entry* e);
 
+    static constexpr std::size_t kEntriesPerBlock = 128;
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    Entry* free_ = nullptr;
     Entry* head_ = nullptr;
     Entry* tail_ = nullptr;
     std::vector<Entry*> removedInPass_;

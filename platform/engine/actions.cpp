@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/log.h"
 #include "engine/node.h"
@@ -359,6 +360,7 @@ bool Sequence::init(std::span<FiniteTimeAction* const> steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         double d = steps[i]->getDuration();
         steps_.push_back(Step{steps[i], at, d});
+        steps_.back().waits = typeid(*steps[i]) == typeid(DelayTime);
         if (!isInstantLength(d)) {
             if (firstInterval_ == steps.size()) firstInterval_ = i;
             lastInterval_ = i;
@@ -413,6 +415,11 @@ void Sequence::update(double t) {
         }
         // The current step; the last one also takes an overshoot past the end.
         begin(s);
+        if (s.waits && !passed) {
+            // A delay short of its end has nothing to update: only the sequence's clock moves.
+            s.finished = false;
+            break;
+        }
         double local = std::abs(now - end) <= kTimeEpsilon ? 1.0 : (now - s.start) / s.duration;
         s.finished = local >= 1.0;
         s.action->update(local);

@@ -279,6 +279,7 @@ private:
         double duration = 0;
         bool started = false;
         bool finished = false;  // has seen its end (instants: has fired)
+        bool waits = false;     // a plain delay: its updates change nothing
     };
     void begin(Step& s);
     std::vector<Step> steps_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST_F(FrameRemovalTest, ANodeRemovedWithRunningActionsAndTimersTakesThemAll) {
     for (const std::string& call : frames) EXPECT_NE(call[0], 'b') << call;
     EXPECT_EQ(frames.size(), 40u * 6);
     EXPECT_GT(a->getPositionX(), 0.0f);
+}
+
+// What a pass removes stays out of what the same pass starts: a node added right after one left
+// (the node whose action is running, or the last one the pass would reach) runs from the next
+// frame, after the survivors, and keeps doing so.
+TEST_F(FrameRemovalTest, ANodeStartedRightAfterARemovalInOnePassRunsFromTheNextFrameInOrder) {
+    struct Case {
+        const char* trigger;
+        const char* leaving;
+        std::vector<std::string> frame, after;
+    };
+    const std::vector<Case> cases = {
+        {"b:action", "b",
+         {"a:update", "b:update", "c:update", "a:timer", "b:timer", "c:timer", "a:action", "b:action", "c:action"},
+         {"a:update", "c:update", "d:update", "a:timer", "c:timer", "d:timer", "a:action", "c:action", "d:action"}},
+        {"a:action", "c",
+         {"a:update", "b:update", "c:update", "a:timer", "b:timer", "c:timer", "a:action", "b:action"},
+         {"a:update", "b:update", "d:update", "a:timer", "b:timer", "d:timer", "a:action", "b:action", "d:action"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.trigger);
+        layer->removeAllChildren();
+        stepFrames(1);
+        std::map<std::string, Node*> nodes;
+        for (const char* name : {"a", "b", "c"}) nodes[name] = busyNode(name);
+        Node* leaving = nodes[test.leaving];
+        bool done = false;
+        afterCall = [&, leaving](const std::string& call) {
+            if (call != test.trigger || done) return;
+            done = true;
+            leaving->removeFromParent();
+            busyNode("d");
+        };
+        EXPECT_EQ(oneFrame(), test.frame);
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(oneFrame(), test.after) << "frame " << i;
+        EXPECT_EQ(director().getActionManager().totalActions(), 3u);
+        afterCall = nullptr;
+    }
 }
 
 // A timer or an action that removes its own node, and with it the rest of the node's timers and
