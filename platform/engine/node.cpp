@@ -79,15 +79,8 @@ void Node::insertChild(Node* child, int z) {
     child->parent_ = this;
     child->localZ_ = z;
     child->arrival_ = g_nextArrival++;
-    if (childrenDirty_) {
-        children_.push_back(child);
-    } else {
-        // Already in drawing order: the newest arrival goes after every sibling of its z or
-        // lower, where the sort would put it, so a board that gains effects is never re-sorted.
-        auto at = std::upper_bound(children_.begin(), children_.end(), z,
-                                   [](int newZ, const Node* sibling) { return newZ < sibling->localZ_; });
-        children_.insert(at, child);
-    }
+    children_.push_back(child);
+    childrenDirty_ = true;
     if (running_) child->enterTree();
     onChildAdded(child);
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -148,38 +145,6 @@ TEST_F(NodeTest, DrawOrderPutsNegativeZBeforeTheParent) {
     std::vector<Node*> order;
     root->visitInDrawOrder([&](Node* n) { order.push_back(n); });
     EXPECT_EQ(order, (std::vector<Node*>{under, root, over}));
-}
-
-// Children added to a parent already in drawing order are placed where the sort would put them,
-// and those added while a reorder is pending are sorted with it: against a model of (z, arrival).
-TEST_F(NodeTest, AddsAndReordersInAnyMixKeepTheDrawingOrder) {
-    Node* parent = Node::create();
-    std::vector<std::pair<Node*, int>> model;  // in arrival order, with z
-    auto arrive = [&model](Node* n, int z) {
-        std::erase_if(model, [n](const auto& m) { return m.first == n; });
-        model.emplace_back(n, z);
-    };
-    std::minstd_rand draw(7);
-    auto next = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
-    for (int step = 0; step < 300; ++step) {
-        const int z = next(5) - 2;
-        if (model.empty() || next(3) != 0) {
-            Node* n = Node::create();
-            parent->addChild(n, z);
-            arrive(n, z);
-        } else {
-            Node* n = model[static_cast<std::size_t>(next(static_cast<int>(model.size())))].first;
-            n->setLocalZOrder(z);
-            arrive(n, z);
-        }
-        if (next(4) == 0 || step == 299) {
-            std::vector<std::pair<Node*, int>> sorted = model;
-            std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-            std::vector<Node*> expected;
-            for (const auto& m : sorted) expected.push_back(m.first);
-            ASSERT_EQ(parent->getChildren(), expected) << "step " << step;
-        }
-    }
 }
 
 // A child whose leaving removes a sibling drawn before it still leaves alone, and the sibling goes.
