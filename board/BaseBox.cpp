@@ -277,8 +277,11 @@ float BaseBox::move() {
 
     std::array<eng::FiniteTimeAction*, 6> all{};
     std::size_t n = 0;
-    all[n++] = eng::DelayTime::create(wait);
-    if (!steps.empty()) all[n++] = eng::EaseOut::create(eng::Sequence::create(steps), 1.2f);
+    // A piece with no wait starts at once: a delay of nothing would only cost its making.
+    if (wait > 0.0f) all[n++] = eng::DelayTime::create(wait);
+    // A straight fall is one step, eased as it is: a sequence of one step would only pass its time on.
+    if (!steps.empty())
+        all[n++] = eng::EaseOut::create(steps.size() == 1 ? steps.front() : eng::Sequence::create(steps), 1.2f);
     all[n++] = eng::CallFunc::create([this]() {
         moving = false;
         if (services::landingSoundBusy()) return;
