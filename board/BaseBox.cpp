@@ -27,7 +27,8 @@ std::string piecePicture(int type) { return "box/box" + std::to_string(type) + "
 int clippedWeight(int value) { return (value < 0 || value >= kMaxWeight) ? 0 : value; }
 
 eng::Sprite* glowSprite() {
-    eng::Sprite* glow = eng::Sprite::create("grade/guang_4.png");
+    static const std::string picture = "grade/guang_4.png";  // every cleared piece glows: spelled once
+    eng::Sprite* glow = eng::Sprite::create(picture);
     if (!glow) return nullptr;
     glow->setAdditiveBlend(true);
     glow->setOpacity(0);
