@@ -53,8 +53,8 @@ AppDelegate::~AppDelegate() {
     LifeSystem::enterBackground();
     ParticalPool::getInstance()->destroy();
     SpinAnimation::destroy();
-    // No frame ends after the teardown.
-    eng::SaveJournal::commitPending();
+    // No frame ends after the teardown: everything pending is on disk before it returns.
+    eng::SaveJournal::flush();
 }
 
 void AppDelegate::initContextAttributes() {
@@ -86,8 +86,8 @@ void AppDelegate::didEnterBackground() {
     LifeSystem::enterBackground();
     SDKUtil::getInstance()->wentToBackground = true;
     if (AudioUtils::music) AudioUtils::pauseSound(AudioUtils::nowid);
-    // No frame ends while away, and the host may be killed there.
-    eng::SaveJournal::commitPending();
+    // No frame ends while away, and the host may be killed there: on disk before it returns.
+    eng::SaveJournal::flush();
 }
 
 void AppDelegate::willEnterForeground() {

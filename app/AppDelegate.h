@@ -10,9 +10,9 @@
 // - The time away is computed in 64 bits and cut to the int range, so an odd stored stamp cannot
 //   overflow; a clock set back still gives a negative time away, added unchanged.
 // - The teardown stamps the lives' clock as a trip to the background does, so a start after it
-//   credits only the time since. Both end by committing what the save journal has pending (the
-//   save file and the settings): no frame ends after them to do it, and the host may be killed in
-//   the background.
+//   credits only the time since. Both end by flushing the save journal (the save file and the
+//   settings) and waiting until the save writer has written it: no frame ends after them to do
+//   it, and the host may be killed in the background.
 // - The launch first applies a journal that a killed run left complete (and drops a torn one),
 //   before anything reads the save file or the settings.
 #pragma once

@@ -1,6 +1,7 @@
 #include "app/DataManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -105,6 +106,29 @@ void keepCorrupt(const std::string& path) {
     }
 }
 
+// Replaces `mainPath` by `text`, keeping the good file it replaces as the backup. The save writer
+// runs it; `fileIsGood` is the manager's mark, shared.
+bool replaceSaveFile(const std::string& mainPath, const std::string& text, std::atomic<bool>& fileIsGood) {
+    const std::string tmpPath = mainPath + DataManager::kTempSuffix;
+    const std::string backupPath = mainPath + DataManager::kBackupSuffix;
+
+    // The new text is complete and on disk before the current file is touched, so the moment
+    // without a "data.dat" is only the one between the two renames.
+    if (!eng::FileUtils::writeStringAtomically(text, tmpPath)) return false;
+    bool keptBackup = false;
+    if (fileIsGood && eng::FileUtils::isFileExist(mainPath)) {
+        keptBackup = eng::FileUtils::renameFile(mainPath, backupPath);
+    }
+    if (eng::FileUtils::renameFile(tmpPath, mainPath)) {
+        fileIsGood = true;
+        return true;
+    }
+    eng::FileUtils::removeFile(tmpPath);
+    // The old file goes back in place, so the next start does not need the backup.
+    if (keptBackup && !eng::FileUtils::renameFile(backupPath, mainPath)) fileIsGood = false;
+    return false;
+}
+
 }  // namespace
 
 DataManager* DataManager::getInstance() {
@@ -115,13 +139,18 @@ DataManager::DataManager() {
     journalSource_ = eng::SaveJournal::addSource(
         {[this]() -> std::optional<eng::CommitFile> {
              if (!unsaved_) return std::nullopt;
-             return eng::CommitFile{savePath_, saveText, [this](const std::string& text) { return writeSaveFile(text); }};
+             unsaved_ = false;
+             // The save writer replaces the file with copies of the path and the shared mark.
+             return eng::CommitFile{savePath_, saveText,
+                                    [path = savePath_, good = fileIsGood_](const std::string& text) {
+                                        return replaceSaveFile(path, text, *good);
+                                    }};
          },
-         [this](bool) { unsaved_ = false; }});
+         nullptr});
 }
 
 DataManager::~DataManager() {
-    eng::SaveJournal::commitPending();
+    eng::SaveJournal::flush();
     eng::SaveJournal::removeSource(journalSource_);
 }
 
@@ -140,7 +169,7 @@ void DataManager::init() {
     std::optional<eng::JsonDocument> doc;
     if (mainExists) doc = parseObjectFile(mainPath);
     if (doc) {
-        fileIsGood_ = true;
+        fileIsGood_->store(true);
     } else {
         if (backupExists) doc = parseObjectFile(backupPath);
         if (doc) {
@@ -311,28 +340,6 @@ void DataManager::saveData(bool) {
     saveText = buildSaveText();
     savePath_ = writablePath();
     unsaved_ = true;
-}
-
-bool DataManager::writeSaveFile(const std::string& text) {
-    const std::string& mainPath = savePath_;
-    const std::string tmpPath = mainPath + kTempSuffix;
-    const std::string backupPath = mainPath + kBackupSuffix;
-
-    // The new text is complete and on disk before the current file is touched, so the moment
-    // without a "data.dat" is only the one between the two renames.
-    if (!eng::FileUtils::writeStringAtomically(text, tmpPath)) return false;
-    bool keptBackup = false;
-    if (fileIsGood_ && eng::FileUtils::isFileExist(mainPath)) {
-        keptBackup = eng::FileUtils::renameFile(mainPath, backupPath);
-    }
-    if (eng::FileUtils::renameFile(tmpPath, mainPath)) {
-        fileIsGood_ = true;
-        return true;
-    }
-    eng::FileUtils::removeFile(tmpPath);
-    // The old file goes back in place, so the next start does not need the backup.
-    if (keptBackup && !eng::FileUtils::renameFile(backupPath, mainPath)) fileIsGood_ = false;
-    return false;
 }
 
 int DataManager::getMaxLv(int track) const {

@@ -1,14 +1,17 @@
 // The player's progress that survives between runs, and its save file "data.dat" in the writable
 // folder: one JSON object on one line, 22 members in a fixed order, rewritten whole on every save.
 // Nothing here saves on its own except eraseLifeType; the screens call saveData when a change
-// should be kept. Main thread only.
+// should be kept. Main thread only (the file itself is replaced on the save writer's thread).
 //
 // Crash safety (the file format is unchanged):
 // - saveData builds the save text at once (the cloud upload sends it) and leaves the file to the
-//   save journal's commit at the end of the frame, which writes it together with the stored
-//   settings the same frame changed: a grant and its claim reach the disk in one commit. Several
-//   saves in one frame are one write. A reset of the director commits a pending save before the
-//   instance goes, and init applies a journal the last run left before it reads the file.
+//   save journal's commit at the end of the frame, which hands it to the save writer together with
+//   the stored settings the same frame changed: a grant and its claim reach the disk in one commit,
+//   written off the main thread. Several saves in one frame are one write, and saves that pile up
+//   behind the writer land as the newest. The writer replaces the file with copies of the path and
+//   of the backup mark (fileIsGood_, shared). A reset of the director commits a pending save and
+//   waits for it before the instance goes, and init waits for the writer and applies a journal the
+//   last run left before it reads the file.
 // - The file is replaced by writing "data.dat.tmp" and syncing it (through the engine's atomic
 //   write, which itself passes through "data.dat.tmp.tmp"), then moving the current good
 //   "data.dat" aside as "data.dat.bak" and renaming the new file over "data.dat". A kill at any
@@ -35,8 +38,10 @@
 // with a log line, so that no gain the game pays can reach the int32 limit.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Costumes 0 to 43 not owned, and the trailing comma that belongs to the stored value.
@@ -146,8 +151,6 @@ public:
 private:
     DataManager();
     bool loadFrom(const std::string& text);
-    // Replaces "data.dat" by `text`, keeping the good file it replaces as the backup.
-    bool writeSaveFile(const std::string& text);
     void importOldSettings();
     void convertOldHatList(const std::string& oldList);
     // Cuts a list read from outside to its bound, with a log line.
@@ -176,8 +179,9 @@ private:
     std::string hatlist;
     std::string saveText;  // not saved itself: the cloud-save text
 
-    // "data.dat" on disk is a file this run loaded or wrote, so a save may keep it as the backup.
-    bool fileIsGood_ = false;
+    // "data.dat" on disk is a file this run loaded or wrote, so a save may keep it as the backup;
+    // shared with the save writer, which replaces the file.
+    std::shared_ptr<std::atomic<bool>> fileIsGood_ = std::make_shared<std::atomic<bool>>(false);
     bool unsaved_ = false;  // saveText waits for the frame's commit
     std::string savePath_;  // "data.dat" of the writable folder the last save was asked in
     int journalSource_ = 0;

@@ -229,10 +229,10 @@ void SDKUtil::firebaseSaveDate() {
     eng::log("---------firebaseSaveDate!!!");
     DataManager* data = DataManager::getInstance();
     data->saveData();
-    // Committed before it leaves, so the cloud never holds a state the disk lacks.
+    // The upload leaves once the save writer has written this save, so the cloud never holds a
+    // state the disk lacks; the frame does not wait for it.
     eng::SaveJournal::commitPending();
-    const std::string text = data->getsaveDate();
-    SDKInterface::firebaseSaveDate(text.c_str());
+    eng::SaveJournal::whenWritten([text = data->getsaveDate()] { SDKInterface::firebaseSaveDate(text.c_str()); });
 }
 
 void SDKUtil::firebaseGetDate() { SDKInterface::firebaseGetDate(); }

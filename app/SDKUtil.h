@@ -109,7 +109,8 @@ public:
     int getFireIntersWin() const { return 2; }
 
     // ----- cloud save -----
-    // Saves "data.dat" and uploads exactly the text that save wrote.
+    // Saves "data.dat" and uploads exactly the text that save wrote, once the save writer has
+    // written it (the frame goes on; the upload follows at a later frame end or wait).
     void firebaseSaveDate();
     void firebaseGetDate();
 

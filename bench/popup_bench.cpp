@@ -2,8 +2,9 @@
 // level-failed popup (a life spent, the win streak ended, the failure reported, its layout) and
 // the level-complete popup (its layout, the streak grown, the progress saved to "data.dat" and
 // uploaded), each built over a running scene and followed by the rest of its frame. Time is wall
-// time (the disk's syncs are waits, not work); the CPU column is the processor's share, and
-// max_frame_us the costliest single frame of the run.
+// time, so a frame that waited for the disk would show it; the saves go to the save writer, which
+// writes them beside the frames, and the upload follows its write at a later frame's end. The CPU
+// column is the main thread's share, and max_frame_us the costliest single frame of the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
-// What one save costs: the text of the 22 members, the synced temporary file, keeping the previous
-// file as the backup and the rename over "data.dat", in a temporary folder.
+// What one save costs, in a temporary folder: all of it (the text of the 22 members, the synced
+// temporary file, keeping the previous file as the backup and the rename over "data.dat", waited
+// for), and the part a frame pays (the text and the hand-over to the save writer, which writes
+// behind it and joins the saves that pile up).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -10,6 +12,7 @@
 #include "app/DataManager.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/save_journal.h"
 
 namespace {
 
@@ -33,7 +36,9 @@ std::string makeTempFolder() {
     return dir ? std::string(dir) : std::string();
 }
 
-void BM_SaveDataWithAtomicRename(benchmark::State& state) {
+// Saves of a new coin count, each followed by `commit`.
+template <class Commit>
+void runSaves(benchmark::State& state, Commit commit) {
     const std::string folder = makeTempFolder();
     if (folder.empty()) {
         state.SkipWithError("no temporary folder");
@@ -44,6 +49,7 @@ void BM_SaveDataWithAtomicRename(benchmark::State& state) {
     for (auto _ : state) {
         d->setMoney(++coins);
         d->saveData(true);
+        commit();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(d->getsaveDate().size()));
@@ -51,8 +57,14 @@ void BM_SaveDataWithAtomicRename(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+void BM_SaveDataWithAtomicRename(benchmark::State& state) { runSaves(state, [] { eng::SaveJournal::flush(); }); }
 // Wall time: the syncs wait on the disk, not the processor.
 BENCHMARK(BM_SaveDataWithAtomicRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SaveDataHandOver(benchmark::State& state) { runSaves(state, [] { eng::SaveJournal::commitPending(); }); }
+// Wall time as well: a frame that waited for the disk would show it here.
+BENCHMARK(BM_SaveDataHandOver)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveTextOnly(benchmark::State& state) {
     const std::string folder = makeTempFolder();

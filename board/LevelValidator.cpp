@@ -48,7 +48,7 @@ std::string after(const std::string& name, const std::string& prefix) {
 }
 
 bool knownTarget(int code) {
-    return (code >= 11 && code <= 18) || (code >= 20 && code <= 59) || code == 61 || code == 62 ||
+    return (code >= 11 && code <= 59) || code == 61 || code == 62 ||
            (code >= 70 && code <= 78) || code == 81 || code == 82 || code == 83 || code == 84 || code == 88 ||
            (code >= 90 && code <= 99);
 }
@@ -164,7 +164,7 @@ int levelOfFile(const std::string& path) {
     return number(stem.substr(0, dot));
 }
 
-// What a level holds to credit its obstacle targets, counted over its cell codes.
+// What a level holds to credit its obstacle and box-piece targets, counted over its cell codes.
 struct Creditors {
     std::map<int, int> blocks;          // kind-0 blocks of level 1 or more, by subtype
     std::set<int> growers;              // subtypes of growing blocks on the board, seeds included
@@ -199,6 +199,8 @@ struct Creditors {
         if (code >= kTargetGiftGroup && code < kTargetGiftGroup + 10) return at(giftBoxes, code - kTargetGiftGroup);
         if (code == kTargetBigObstacle) return static_cast<int>(bigObstacles.size());
         if (code == kTargetJelly) return jellies;
+        // A box piece reports one code, whatever its layers: the family's other codes get nothing.
+        if (code / 10 == kTargetBoxPiece / 10 && code != kTargetBoxPiece) return 0;
         return -1;
     }
 };

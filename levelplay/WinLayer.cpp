@@ -128,7 +128,6 @@ void WinLayer::record() {
     }
     if (data->getCompleteLevel() <= kQuestLastCount && data->getMaxLv(kRegularTrack) >= kQuestFromLevel)
         data->setCompleteLevel(data->getCompleteLevel() + 1);
-    data->saveData(true);
     SDKUtil::getInstance()->firebaseSaveDate();
 }
 

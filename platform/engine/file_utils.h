@@ -10,7 +10,9 @@
 //
 // Every step that changes the disk (a write, a sync, a rename, a remove) first passes the step
 // hook, when one is set, so a test can stop the process at any one of them. A write passes it
-// with half of its bytes in the file, the torn file a kill in the middle of a write leaves.
+// with half of its bytes in the file, the torn file a kill in the middle of a write leaves. The
+// hook runs on the thread that takes the step: the save writer's, for the save files. Every call
+// here is safe from any thread.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +28,8 @@ enum class IoStep { Write, Sync, Rename, Remove };
 
 class FileUtils {
 public:
-    // Replaces the step hook; an empty function removes it. Main thread only.
+    // Replaces the step hook; an empty function removes it. A step already past the hook is not
+    // called again.
     static void setIoStepHook(std::function<void(IoStep)> hook);
 
     // The bundled pack's folder, kept absolute (a relative folder is taken from the current

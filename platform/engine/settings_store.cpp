@@ -1,5 +1,6 @@
 #include "engine/settings_store.h"
 
+#include <atomic>
 #include <charconv>
 #include <vector>
 
@@ -140,30 +141,30 @@ const std::string& FileSettingsBackend::resolvedPath() {
 SettingsMap FileSettingsBackend::load() {
     const std::string& path = resolvedPath();
     SaveJournal::recover();
-    corrupt_ = false;
+    corrupt_->store(false);
     if (!FileUtils::isFileExist(path)) return {};  // a first start
     std::optional<std::string> text = FileUtils::getStringFromFile(path, kMaxFileBytes);
     std::optional<SettingsMap> values = text ? decode(*text) : std::nullopt;
     if (!values) {
         log("SettingsStore: \"%s\" is corrupt; starting empty, kept until the next write", path.c_str());
-        corrupt_ = true;
+        corrupt_->store(true);
         return {};
     }
     return std::move(*values);
 }
 
-bool FileSettingsBackend::save(const SettingsMap& values) { return write(encode(values)); }
+bool FileSettingsBackend::save(const SettingsMap& values) { return write(resolvedPath(), *corrupt_, encode(values)); }
 
 std::optional<CommitFile> FileSettingsBackend::commitFile(const SettingsMap& values) {
-    return CommitFile{resolvedPath(), encode(values), [this](const std::string& text) { return write(text); }};
+    // The save writer replaces the file: it gets the path and the corrupt mark, not the backend.
+    return CommitFile{resolvedPath(), encode(values),
+                      [path = resolvedPath(), corrupt = corrupt_](const std::string& text) {
+                          return write(path, *corrupt, text);
+                      }};
 }
 
-bool FileSettingsBackend::write(const std::string& text) {
-    const std::string& path = resolvedPath();
-    if (corrupt_) {
-        FileUtils::renameFile(path, path + kCorruptSuffix);
-        corrupt_ = false;
-    }
+bool FileSettingsBackend::write(const std::string& path, std::atomic<bool>& corrupt, const std::string& text) {
+    if (corrupt.exchange(false)) FileUtils::renameFile(path, path + kCorruptSuffix);
     return FileUtils::writeStringAtomically(text, path);
 }
 
@@ -179,10 +180,15 @@ SettingsStore& SettingsStore::instance() {
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend) { setBackend(std::move(backend)); }
 
-SettingsStore::~SettingsStore() { flush(); }
+SettingsStore::~SettingsStore() {
+    if (journalSource_) SaveJournal::flush();
+    else saveNow();
+}
 
 void SettingsStore::setBackend(std::unique_ptr<SettingsBackend> backend) {
-    flush();
+    // The old backend's file is on disk before it goes.
+    if (journalSource_) SaveJournal::flush();
+    else saveNow();
     backend_ = backend ? std::move(backend) : std::make_unique<MemorySettingsBackend>();
     values_.clear();
     loaded_ = false;
@@ -243,16 +249,17 @@ std::optional<CommitFile> SettingsStore::pendingFile() {
     if (!dirty_ || !backend_) return std::nullopt;
     std::optional<CommitFile> file = backend_->commitFile(values_);
     if (!file) saveNow();
+    dirty_ = false;
     return file;
 }
 
 void SettingsStore::saveNow() {
     if (!dirty_ || !backend_) return;
+    dirty_ = false;
     noteSaved(backend_->save(values_));
 }
 
 void SettingsStore::noteSaved(bool ok) {
-    dirty_ = false;
     if (ok) {
         saveFailing_ = false;
     } else if (!saveFailing_) {

@@ -16,14 +16,16 @@
 // The process-wide store, instance(), keeps its file at FileUtils::getWritablePath() +
 // FileSettingsBackend::kFileName, resolved at its first use after each Director::reset(), so a
 // reset followed by a new writable folder reads that folder's file. It is a source of the save
-// journal: its changes are committed at the end of every frame (stopped frames included) together
-// with every other file the frame changed, so all the changes of one frame land in one commit and
-// a process killed after the frame's end loses none of them. Its flush commits everything pending
-// at once (the application does so on entering the background and at teardown, since neither is
-// followed by a frame). A Director::reset() flushes it before it moves to the new folder, and its
-// file is read only after a journal left there is applied.
+// journal: its changes are handed to the save writer at the end of every frame (stopped frames
+// included) together with every other file the frame changed, so all the changes of one frame land
+// in one commit, written off the main thread. Its flush hands everything pending over at once
+// without waiting for the disk; the application flushes the journal and waits on entering the
+// background and at teardown, since neither is followed by a frame. Switching the backend (and so a
+// Director::reset(), before it moves to the new folder) waits until the old file is written, and
+// its file is read only after the writer has finished and a journal left there is applied.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -101,10 +103,12 @@ public:
 
 private:
     const std::string& resolvedPath();
-    bool write(const std::string& text);
+    static bool write(const std::string& path, std::atomic<bool>& corrupt, const std::string& text);
 
     std::string path_;
-    bool corrupt_ = false;  // the file on disk did not decode and has not been replaced yet
+    // The file on disk did not decode and has not been replaced yet; shared with the save writer,
+    // which replaces the file.
+    std::shared_ptr<std::atomic<bool>> corrupt_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 class SettingsStore {
@@ -128,7 +132,7 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     // Saves the changes made since the last flush, if any, in one write; the process-wide store
-    // commits every file pending in the save journal with them.
+    // hands them to the save writer with every file pending in the save journal.
     void flush();
     // True while a change waits for the next flush.
     bool hasUnsavedChanges() const { return dirty_; }

@@ -12,8 +12,9 @@
 // - Every widget kind cascades its opacity unless the file says "cascadeOpacity": false; plain
 //   nodes and sprites too, so fading a layout's root fades the whole tree.
 // - A file without a "timeline" object has no timeline (null).
-// - A file is read and parsed once, at its first load, and kept parsed until the next
-//   Director::reset(); every load builds its own fresh tree and timeline from it. A file that
+// - A file is read, parsed and checked once, at its first load, and kept as a recipe of the
+//   nodes to make until the next Director::reset(); every load builds its own fresh tree and
+//   timeline from it, with the same log lines in the same order as the first. A file that
 //   cannot be read or parsed is not kept: each load tries it again and logs again. The loader
 //   runs on the main thread, like every node.
 #pragma once

@@ -310,7 +310,7 @@ function(tilecore_host_attach_tests)
         printf '{"maxlevel":60}\n' > "$work/w/data.dat"
         seed_settings "$work/w/settings.txt" b isOneComeOn1Level 0 $quiet_hub $quiet_day
         sed "s/^play 60 1$/play 60 $seed/" "$scripts/arena.script" > "$work/arena.script"
-        play "$work/arena.script" "$work/w" > /dev/null
+        play "$work/arena.script" "$work/w"
         [ "$(grep -c '> play: the level ended in a win' "$work/out.txt")" = 3 ] && break
         echo "seed $seed did not win the three arena levels"
       done
@@ -437,6 +437,33 @@ function(tilecore_host_attach_tests)
   tilecore_host_script_test_on_phones(host.hub_tour hub-tour 120 "${hub_tour_body}")
 
   # The popups after a level, reached by taps on their widgets, on the default, a narrow and a
-  # wide screen.
-  tilecore_host_play_on_phones(host.level_popups_script "LoseLayer: lives 4 -> 3" level_popups.script)
+  # wide screen: at each stop the coins the level's coin bar shows and the lives the popups take,
+  # and at the end the stored lives and coins agree with what the stops showed.
+  set(level_popups_body [=[
+      # The game's log lines (the lives taken) go with what the host prints.
+      mkdir -p "$work/w" && "$host" --fast $frame_option --writable "$work/w" --clock 1767225600 \
+        --script "$scripts/level_popups.script" > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
+      cat "$work/out.txt"
+      # The counts the coin bar shows in the dumps of a stop, one line each, in order, repeats
+      # folded; and the lives the stop's popups took.
+      coins_at() { section "$@" | awk '/picture="level\/top_tiao.png"/ { bar = 1; next }
+        bar && /Label z=10 / { match($0, /text="[^"]*"/); print substr($0, RSTART + 6, RLENGTH - 7); bar = 0 }' | uniq; }
+      lives_at() { section "$@" | grep -o 'LoseLayer: lives [0-9]* -> [0-9]*'; }
+      # stop FROM TO COINS LIVES: the stop from "-- FROM" to "-- TO" shows COINS and takes LIVES.
+      stop() {
+        [ "$(coins_at "$1" "$2")" = "$3" ] || { echo "at '$1' the coin bar shows '$(coins_at "$1" "$2")', not '$3'"; exit 1; }
+        [ "$(lives_at "$1" "$2")" = "$4" ] || { echo "at '$1' the lives taken are '$(lives_at "$1" "$2")', not '$4'"; exit 1; }
+      }
+      stop 'level 1, the cover gone' 'level 3 lost' '' ''
+      stop 'level 3 lost' 'give up' 0 ''
+      stop 'give up' 'retry' 0 'LoseLayer: lives 5 -> 4'
+      stop 'retry' 'level 3 won' 0 'LoseLayer: lives 4 -> 3'
+      stop 'level 3 won' 'the bonus video' '' ''
+      stop 'the bonus video' 'next' 30 ''
+      stop 'next' '' 30 ''
+      grep -q '"money":30,' "$work/w/data.dat" || { echo "the save file does not hold the 30 coins the bar shows"; exit 1; }
+      grep -q "$(printf '^i\tlife\t3$')" "$work/w/settings.txt" || { echo "the stored lives are not the 3 the popups left"; exit 1; }
+      exit 0
+    ]=])
+  tilecore_host_script_test_on_phones(host.level_popups_script level-popups 120 "${level_popups_body}")
 endfunction()

@@ -14,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/save_journal.h"
 #include "host/host_callbacks.h"
 #include "host/launch.h"
 #include "host/runner.h"
@@ -122,7 +123,12 @@ int main(int argc, char** argv) {
     options.fast = args.fast;
     options.clockFollowsFrames = args.clock.has_value();
     options.fireCallback = host::fireHostCallback;
-    options.drainHostCalls = host::drainHostCalls;
+    // A cloud upload leaves once the save writer has written its save: the calls listed are every
+    // one the game has made once the writer has caught up, so a fast run lists the same calls.
+    options.drainHostCalls = [] {
+        eng::SaveJournal::waitUntilWritten();
+        return host::drainHostCalls();
+    };
     options.restart = [env, &args] { return host::restartApplication(env, args.launch); };
     host::GameBoardProbe board;
     options.board = &board;

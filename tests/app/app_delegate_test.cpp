@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/AudioUtils.h"
@@ -13,10 +17,13 @@
 #include "app/SettingsKeys.h"
 #include "app/SpinAnimation.h"
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
+#include "engine/save_journal.h"
 #include "engine/settings_store.h"
 #include "hub/LevelScene.h"
 #include "jni/native_entry.h"
 #include "shell_test.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -24,6 +31,9 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 
 constexpr const char* kBackToGame = "UMUserAgent(bonus,back_to_game)";
+// A child forked from a process that runs the Java VM may block on one of its locks: it is given
+// this long, and run again.
+constexpr int kChildPatienceSeconds = 60;
 
 class AppDelegateTest : public test::ShellTest {
 protected:
@@ -174,6 +184,45 @@ TEST_F(AppDelegateTest, TeardownStampsTheLivesAndSavesTheSettings) {
     EXPECT_EQ(onDisk("timenow"), eng::SettingsValue(30));
     EXPECT_EQ(onDisk("min"), eng::SettingsValue(0));
     EXPECT_EQ(onDisk("second"), eng::SettingsValue(30));
+}
+
+// The save writer is free and slow (every disk step takes kSlowStep), so a kill right after the
+// call would find the save and the settings unwritten had the call not waited for the writer.
+TEST_F(AppDelegateTest, BackgroundTeardownAndResetLeaveBothFilesCompleteForAKillRightAfter) {
+    constexpr auto kSlowStep = std::chrono::milliseconds(20);
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<AppDelegate>&)> leave;
+    };
+    const Case cases[] = {
+        {"background", [](std::unique_ptr<AppDelegate>& a) { a->didEnterBackground(); }},
+        {"teardown", [](std::unique_ptr<AppDelegate>& a) { a.reset(); }},
+        {"director reset", [](std::unique_ptr<AppDelegate>&) { eng::Director::instance().reset(); }},
+    };
+    launch();
+    int32_t coins = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++coins;
+        test::ChildEnd end = test::ChildEnd::Stuck;
+        for (int tries = 0; end == test::ChildEnd::Stuck && tries < 3; ++tries)
+            end = test::runChild(
+                [&](const test::KillPoint& killHere) {
+                    eng::SaveJournal::setWriteThrough(false);
+                    eng::FileUtils::setIoStepHook([kSlowStep](eng::IoStep) { std::this_thread::sleep_for(kSlowStep); });
+                    DataManager::getInstance()->setMoney(coins);
+                    DataManager::getInstance()->saveData();
+                    settings::set(settings::kLife, 1);
+                    eng::SettingsStore::instance().setInt("coins-check", coins);
+                    c.leave(app);
+                    killHere();
+                },
+                kChildPatienceSeconds);
+        ASSERT_EQ(end, test::ChildEnd::Killed);
+        EXPECT_NE(writableFileText("data.dat").find("\"money\":" + std::to_string(coins) + ","), std::string::npos);
+        EXPECT_EQ(onDisk("coins-check"), eng::SettingsValue(coins));
+        EXPECT_EQ(onDisk("life"), eng::SettingsValue(1));
+    }
 }
 
 TEST_F(AppDelegateTest, MusicSwitchDecidesWhetherTheTrackPausesAndResumes) {

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/DataManager.h"
 #include "app/SettingsKeys.h"
 #include "engine/file_utils.h"
 #include "engine/json_reader.h"
 #include "save_file_test.h"
+#include "support/writer_gate.h"
 
 namespace {
 
@@ -247,6 +250,26 @@ TEST_F(DataManagerTest, WriterEscapesQuoteBackslashAndControlBytes) {
     data()->init();
     const std::string text = data()->buildSaveText();
     EXPECT_NE(text.find(R"("lifelist":"1\"2\\3\u0001")"), std::string::npos);
+}
+
+TEST_F(DataManagerTest, ALoadWaitsForTheSaveStillBeingWritten) {
+    data()->init();
+    data()->setMoney(5);
+    data()->saveData();
+    commitFrame();
+    data()->setMoney(77);
+    data()->saveData();
+    test::WriterGate gate;
+    stepFrames(1);
+    ASSERT_TRUE(gate.waitUntilHeld());
+    data()->setMoney(0);
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // long after a load that does not wait
+        gate.open();
+    });
+    data()->init();
+    opener.join();
+    EXPECT_EQ(data()->getMoney(), 77);
 }
 
 TEST_F(DataManagerTest, EachSaveKeepsThePreviousFileAsBackup) {

@@ -14,9 +14,11 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/notification_center.h"
+#include "engine/save_journal.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "jni/stand_ins.h"
+#include "support/writer_gate.h"
 
 namespace {
 
@@ -470,6 +472,21 @@ TEST_F(SdkUtilTest, TheCloudUploadCarriesExactlyTheTextJustSaved) {
     EXPECT_NE(saved.find("\"money\":1234"), std::string::npos);
     EXPECT_THAT(drainHostCalls(), ElementsAre("firebaseSaveDate(" + saved + ")"));
     EXPECT_TRUE(eng::Log::contains("---------firebaseSaveDate!!!"));
+}
+
+TEST_F(SdkUtilTest, TheCloudUploadLeavesOnlyOnceItsSaveIsOnDisk) {
+    DataManager::getInstance()->setMoney(1234);
+    test::WriterGate gate;
+    sdk()->firebaseSaveDate();
+    ASSERT_TRUE(gate.waitUntilHeld());
+    stepFrames(1);
+    EXPECT_THAT(drainHostCalls(), ::testing::IsEmpty()) << "the upload waits for the held writer";
+    gate.open();
+    eng::SaveJournal::waitUntilWritten();
+    const std::string saved = writableFileText("data.dat");
+    EXPECT_NE(saved.find("\"money\":1234"), std::string::npos);
+    EXPECT_THAT(drainHostCalls(), ElementsAre("firebaseSaveDate(" + saved + ")"));
+    EXPECT_FALSE(gate.forced()) << "the call and the frame went on while the writer was held";
 }
 
 TEST_F(SdkUtilTest, FixedAnswersForTheWinPopupAndTheLayoutOffset) {

@@ -113,6 +113,9 @@ TEST_F(ValidatorTest, CodesTutorialStepsAndTargetsThatCannotWorkAreReported) {
         {60, {{"obstacle_50", 1, 1}}, boardtest::condition(45, 9) + R"(<property name="grow" value="1"/>)", ""},
         {60, {{"gift_box_1_1", 1, 1}, {"gift_box_2_1", 2, 1}}, boardtest::condition(91, 2), "holds 1 to credit it"},
         {60, {{"jelly_1", 1, 1}}, boardtest::condition(84, 2), "holds 1 to credit it"},
+        {60, {{"101", 1, 1}}, boardtest::condition(20, 1), "asks for 1 of target 20 but the level holds 0"},
+        {60, {{"101", 1, 1}}, boardtest::condition(21, 1), ""},
+        {60, {{"sugar_box", 1, 1}}, boardtest::condition(19, 1), ""},
         {60, {{"bigobj_11", 0, 0}, {"bigobj_11", 1, 0}, {"bigobj_11", 0, 1}, {"bigobj_11", 1, 1}},
          boardtest::condition(83, 2), "holds 1 to credit it"},
     };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -201,6 +203,23 @@ TEST_F(LayoutLoaderTest, AFileIsParsedOnceAndEveryLoadBuildsItsOwnTree) {
     EXPECT_EQ(LayoutLoader::parsedFileCount(), 0u);
 }
 
+TEST_F(LayoutLoaderTest, AFileChangedOnDiskIsReadAgainOnlyAfterAReset) {
+    const std::string path = (writableDir() / "changing.csb").string();
+    auto write = [&](const char* name) {
+        std::ofstream(path) << R"({"root": {"kind": "Node", "name": ")" << name << R"("}})";
+    };
+    auto loadedName = [&] {
+        Node* root = LayoutLoader::createNode(path);
+        return root ? root->getName() : std::string("none");
+    };
+    write("first");
+    EXPECT_EQ(loadedName(), "first");
+    write("second");
+    EXPECT_EQ(loadedName(), "first");
+    director().reset();
+    EXPECT_EQ(loadedName(), "second");
+}
+
 TEST_F(LayoutLoaderTest, AFileThatDoesNotParseIsTriedAndLoggedOnEveryLoad) {
     EXPECT_FALSE(LayoutLoader::load("layouts/truncated.csb"));
     EXPECT_FALSE(LayoutLoader::load("layouts/truncated.csb"));
@@ -208,6 +227,32 @@ TEST_F(LayoutLoaderTest, AFileThatDoesNotParseIsTriedAndLoggedOnEveryLoad) {
     for (const std::string& line : Log::lines()) lines += line == "Layout: layouts/truncated.csb is not valid JSON";
     EXPECT_EQ(lines, 2);
     EXPECT_EQ(LayoutLoader::parsedFileCount(), 0u);
+}
+
+TEST_F(LayoutLoaderTest, AKeptFileLogsItsFaultsOnEveryLoadInTheirPlacesNamingThePathAsAsked) {
+    auto linesOfLoad = [](const std::string& path) {
+        Log::clear();
+        LayoutLoader::load(path);
+        return Log::lines();
+    };
+    auto expected = [](const std::string& file) {
+        const std::string at = "Layout: " + file + ": ";
+        return std::vector<std::string>{at + "a node \"name\" should be a string",
+                                        "Button: normal picture not found: ui/missing.png",
+                                        at + "node \"\" \"name\" should be a string",
+                                        at + "node \"\" \"position\" should be a pair of numbers",
+                                        at + "node \"\" \"opacity\" should be a whole number in range",
+                                        at + "node \"\" \"touch\" should be true or false",
+                                        at + "node \"\" \"children\" should be a list",
+                                        at + "the timeline \"frames\" should be a whole number in range",
+                                        at + "the timeline needs \"frames\"; no timeline"};
+    };
+    const std::string path = layout("bad_values.csb");
+    EXPECT_EQ(linesOfLoad(path), expected(path));
+    EXPECT_EQ(linesOfLoad(path), expected(path));
+    const std::string full = eng::FileUtils::fullPathForFilename(path);
+    EXPECT_EQ(linesOfLoad(full), expected(full));
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 1u);
 }
 
 TEST_F(LayoutLoaderTest, TimelineRunsOnTheRootAndCarriesTheFileEvents) {

@@ -196,10 +196,10 @@ TEST_P(PackSoakTest, PackLevelsPlayToTheirEndWithoutASoftLock) {
 INSTANTIATE_TEST_SUITE_P(Slices, PackSoakTest, ::testing::Range(0, kSlices));
 
 // Levels whose targets are obstacle targets: gift boxes, carrots and milk, honey, big obstacles,
-// and the obstacles of every kind.
+// and the obstacles of every kind; and the sugar boxes with a jelly.
 TEST_F(SoakTest, ObstacleTargetLevelsCanBeWon) {
     constexpr unsigned kSeeds = 3;
-    for (int level : {32, 33, 35, 34, 13}) {
+    for (int level : {32, 33, 35, 34, 13, 9}) {
         bool won = false;
         for (unsigned seed = 1; seed <= kSeeds && !won; ++seed) won = playLevel(level, seed).ending == "win";
         EXPECT_TRUE(won) << "level " << level << " is won with none of " << kSeeds << " seeds";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,25 +97,28 @@ inline std::optional<std::string> readAfterRestart(const std::filesystem::path& 
 }  // namespace crashtable
 
 // `prepare` and `grant` run in the child: the preparation's changes are committed before the
-// counting starts, and the grant is followed by the commit its frame's end would make. The
+// counting starts, and the grant is followed by the commit its frame's end would make. The save
+// writer writes through, so every commit's steps happen, on the writer, before the main thread
+// goes on: the k-th step is the same one in every run, and a kill there stops the writer in it. The
 // process's own folder is left as it was. Stops after `maxSteps` kills.
 inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::function<void()>& prepare,
                                    const std::function<void()>& grant, const std::function<std::string()>& read,
                                    int maxSteps = 200) {
-    eng::SaveJournal::commitPending();
+    eng::SaveJournal::flush();
     const crashtable::Folder start = crashtable::snapshot(dir);
     CrashTable table;
     for (int k = 0; k <= maxSteps; ++k) {
         auto body = [&](const KillPoint& killHere) {
+            eng::SaveJournal::setWriteThrough(true);
             prepare();
-            eng::SaveJournal::commitPending();
+            eng::SaveJournal::flush();
             if (k == 0) killHere();
-            int steps = 0;
+            std::atomic<int> steps = 0;  // counted on the writer's thread
             eng::FileUtils::setIoStepHook([&](eng::IoStep) {
                 if (++steps == k) killHere();
             });
             grant();
-            eng::SaveJournal::commitPending();
+            eng::SaveJournal::flush();
         };
         ChildEnd end = ChildEnd::Stuck;
         std::optional<std::string> seen;

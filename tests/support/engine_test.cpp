@@ -13,6 +13,8 @@ namespace test {
 
 void EngineTest::SetUp() {
     eng::Director::instance().reset();
+    // What a frame saves is on disk when the frame returns; the save writer's own tests turn it off.
+    eng::SaveJournal::setWriteThrough(true);
     eng::Log::clear();
     eng::Clock::setManual(kTestEpoch);
     eng::Random::clearScript();
@@ -85,7 +87,7 @@ std::string EngineTest::writableFileText(const std::string& name) const {
     return text.str();
 }
 
-void EngineTest::commitFrame() { eng::SaveJournal::commitPending(); }
+void EngineTest::commitFrame() { eng::SaveJournal::flush(); }
 
 std::string EngineTest::fixturePath(const std::string& relative) {
     return std::string(TILECORE_SOURCE_DIR) + "/tests/fixtures/" + relative;

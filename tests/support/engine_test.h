@@ -50,7 +50,8 @@ protected:
     // when there is no such file.
     std::string writableFileText(const std::string& name) const;
     // Commits the saves pending in the save journal, as the end of the frame that made them
-    // would, without moving time: for a check of the disk right after a tap or a call.
+    // would, without moving time, and waits for the save writer: for a check of the disk right
+    // after a tap or a call.
     static void commitFrame();
     // Path of a file under the repository's tests/fixtures folder.
     static std::string fixturePath(const std::string& relative);
