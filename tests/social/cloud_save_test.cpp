@@ -201,18 +201,13 @@ TEST_F(CloudSaveTest, ARestoreSurvivesAKillAndARestart) {
     startWith(kNew);
     // The restore runs in a child killed once its frame has ended, with no teardown and no flush:
     // the next start reads only what reached the writable folder.
-    test::ChildEnd end = test::ChildEnd::Stuck;
-    for (int tries = 0; end == test::ChildEnd::Stuck && tries < test::crashtable::kTries; ++tries)
-        end = test::runChild(
-            [this](const test::KillPoint& killHere) {
-                if (!cloudsave::merge(R"({"maxlevel":26,"money":1200,"tool1":-1,"outtool2":4,"lifelist":"21",)"
-                                      R"("hatlist":"11","usewei":22})"))
-                    return;
-                stepFrames(1);
-                killHere();
-            },
-            test::crashtable::kPatienceSeconds);
-    ASSERT_EQ(end, test::ChildEnd::Killed);
+    ASSERT_TRUE(test::runAndKillChild([this](const test::KillPoint& killHere) {
+        if (!cloudsave::merge(R"({"maxlevel":26,"money":1200,"tool1":-1,"outtool2":4,"lifelist":"21",)"
+                              R"("hatlist":"11","usewei":22})"))
+            return;
+        stepFrames(1);
+        killHere();
+    }));
     // The restart: this process's own state goes, and so does anything its reset would write.
     const test::crashtable::Folder onDisk = test::crashtable::snapshot(writableDir());
     director().reset();

@@ -2,8 +2,8 @@
 // way a phone ends a process: no destructors, no teardown, no write after the signal.
 //
 // A child forked from a process with other threads (the Java VM's) may block for ever on a lock
-// one of them held at the fork; runChild gives up on such a child after a patience, so the caller
-// can run it again.
+// one of them held at the fork; runChild gives up on such a child after a patience, and
+// runChildPatiently and runAndKillChild run it again.
 #pragma once
 
 #include <poll.h>
@@ -78,10 +78,22 @@ inline ChildEnd runChild(const std::function<void(const KillPoint&)>& body, int 
     return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? ChildEnd::Killed : ChildEnd::Ended;
 }
 
+// A child normally ends in well under a second; one stuck on a lock taken at the fork is run
+// again.
+inline constexpr int kChildPatienceSeconds = 60;
+inline constexpr int kChildTries = 3;
+
+// runChild, run again while the child gets stuck, at most kChildTries times.
+inline ChildEnd runChildPatiently(const std::function<void(const KillPoint&)>& body) {
+    ChildEnd end = ChildEnd::Stuck;
+    for (int tries = 0; end == ChildEnd::Stuck && tries < kChildTries; ++tries) end = runChild(body, kChildPatienceSeconds);
+    return end;
+}
+
 // True when the child was killed at its kill point; false when it could not be started or ended
-// (or crashed) before reaching it.
+// (or crashed) before reaching it, or got stuck every time.
 inline bool runAndKillChild(const std::function<void(const KillPoint&)>& body) {
-    return runChild(body, -1) == ChildEnd::Killed;
+    return runChildPatiently(body) == ChildEnd::Killed;
 }
 
 }  // namespace test

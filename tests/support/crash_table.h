@@ -50,11 +50,6 @@ inline void restore(const std::filesystem::path& dir, const Folder& files) {
     for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
 }
 
-// A child normally ends in well under a second; one stuck on a lock taken at the fork is run
-// again (see child_process.h).
-inline constexpr int kPatienceSeconds = 60;
-inline constexpr int kTries = 3;
-
 // `read` in a child that starts again on the folder as it stands: a director reset (whose own
 // writes are undone), then `read`, whose answer comes back through a pipe. Nothing when the child
 // got stuck.
@@ -78,7 +73,7 @@ inline std::optional<std::string> readAfterRestart(const std::filesystem::path& 
     char buffer[4096];
     bool stuck = false;
     for (;;) {
-        if (!waitReadable(fds[0], kPatienceSeconds)) {
+        if (!waitReadable(fds[0], kChildPatienceSeconds)) {
             stuck = true;
             break;
         }
@@ -122,13 +117,13 @@ inline CrashTable crashAtEveryStep(const std::filesystem::path& dir, const std::
         };
         ChildEnd end = ChildEnd::Stuck;
         std::optional<std::string> seen;
-        for (int attempt = 0; attempt < crashtable::kTries && !seen; ++attempt) {
-            end = runChild(body, crashtable::kPatienceSeconds);
+        for (int attempt = 0; attempt < kChildTries && !seen; ++attempt) {
+            end = runChild(body, kChildPatienceSeconds);
             if (end != ChildEnd::Stuck) seen = crashtable::readAfterRestart(dir, read);
             crashtable::restore(dir, start);
         }
         if (!seen) {
-            ADD_FAILURE() << "the child of step " << k << " got stuck " << crashtable::kTries << " times";
+            ADD_FAILURE() << "the child of step " << k << " got stuck " << kChildTries << " times";
             break;
         }
         if (k == 0) table.before = *seen;
