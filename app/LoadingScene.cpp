@@ -19,6 +19,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/particle.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -241,6 +242,7 @@ void LoadingScene::loadAnimature(float) {
 void LoadingScene::loadComplete() {
     eng::log("------- loadComplete ------");
     ParticalPool::getInstance()->initPool();
+    eng::ParticleSystem::preloadFolder(ParticalPool::kEffectFolder);
     DataManager::getInstance()->init();
     SpinAnimation* skeletons = SpinAnimation::getInstance();
     for (const SkeletonEntry& entry : skeletonNames) {

@@ -1,9 +1,9 @@
 // The boot scene, the first scene the game runs. Behind the background, the logo and a loading
 // bar it asks the host for its app-open advert, starts the one background thread of the program
 // (sound preloading), requests 47 pictures one per frame and registers 36 armatures one per
-// frame while the bar fills in 83 steps, then fills the particle pool, reads the save file and
-// registers the 39 skeletons. It routes the very first run straight into level 1 under the
-// transition cover, and every later start to the title at once.
+// frame while the bar fills in 83 steps, then fills the particle pool, reads every effect's
+// particle settings, reads the save file and registers the 39 skeletons. It routes the very first
+// run straight into level 1 under the transition cover, and every later start to the title at once.
 //
 // Decided here:
 // - The preload thread is detached as soon as it starts: a joinable thread object destroyed with

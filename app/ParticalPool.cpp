@@ -1,6 +1,7 @@
 #include "app/ParticalPool.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -46,15 +47,17 @@ eng::ParticleSystem* ParticalPool::getPartical() {
 
 void ParticalPool::recoverPartical(eng::ParticleSystem* system) {
     if (!system) return;
-    if (std::find(freeList.begin(), freeList.end(), system) != freeList.end()) {
+    if (std::find(freeList.rbegin(), freeList.rend(), system) != freeList.rend()) {
         eng::log("ParticalPool: a system was given back twice");
         return;
     }
     system->retain();
     freeList.push_back(system);
-    auto used = std::find(usedList.begin(), usedList.end(), system);
-    if (used != usedList.end()) {
-        usedList.erase(used);
+    // From the back: a burst gives its system back a second after taking it, so few were taken
+    // since, while the front keeps every system a left scene never gave back.
+    auto used = std::find(usedList.rbegin(), usedList.rend(), system);
+    if (used != usedList.rend()) {
+        usedList.erase(std::next(used).base());
         system->release();
     }
 }

@@ -19,6 +19,9 @@
 class ParticalPool {
 public:
     static constexpr const char* kBurstFile = "lizi/jichuxiao.plist";
+    // The folder of every effect's settings, which the loading scene reads with the pool so that
+    // no effect's first show waits on the disk.
+    static constexpr const char* kEffectFolder = "lizi/";
     static constexpr int kInitialSystems = 10;  // covers the usual number of bursts at once
 
     static ParticalPool* getInstance();

@@ -1,5 +1,6 @@
-// The engine as the benchmarks run it: fresh, on the bundled pack, with the skeletons the loading
-// scene caches, a fixed wall clock and a temporary writable folder removed at the end.
+// The engine as the benchmarks run it: fresh, on the bundled pack, with the particle pool, the
+// effect settings and the skeletons the loading scene caches, a fixed wall clock and a temporary
+// writable folder removed at the end.
 #pragma once
 
 #include <stdlib.h>
@@ -10,11 +11,13 @@
 #include <string>
 
 #include "app/DataManager.h"
+#include "app/ParticalPool.h"
 #include "app/SpinAnimation.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/particle.h"
 #include "tilecore_build_paths.h"
 
 namespace bench {
@@ -39,6 +42,8 @@ public:
         eng::FileUtils::setWritablePath(writable_.string());
         eng::FileUtils::setAssetRoot(std::string(buildpaths::kSourceDir) + "/assets");
         DataManager::getInstance()->init();
+        ParticalPool::getInstance()->initPool();
+        eng::ParticleSystem::preloadFolder(ParticalPool::kEffectFolder);
         for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
                                  "fengmiguanzi", "girl"}) {
             const std::string folder = std::string("ani/") + name + "/skeleton";

@@ -37,6 +37,9 @@ constexpr int kPackLevels = 14;
 constexpr int kMoveCap = 60;          // as in the soak: a level not over by then is left
 constexpr int kBigBoardLevel = 20;
 constexpr int kBigBoardMoveCap = 8;   // before most of its cages and specials are gone
+// The big board's longest chains (seventeen cascades with three colour bombs fired) hand input
+// back after some 31 s, past the host's usual wait; the soak waits as long.
+constexpr double kBigBoardWatchdogSeconds = 60.0;
 constexpr int kSoakLevelPlays = 28;   // every pack level with two seeds
 constexpr double kPastTheEndSeconds = 10.0;
 constexpr double kFrameBudgetShare = 0.01;  // the game's own work per frame: 1 % of the budget
@@ -115,7 +118,7 @@ public:
     // A fresh level scene of pack level 1 + i % 14, its seed 1 + i / 14; true when the player may move.
     bool open(int i) { return openLevel(1 + i % kPackLevels, 1 + static_cast<unsigned>(i / kPackLevels)); }
 
-    bool openLevel(int level, unsigned seed) {
+    bool openLevel(int level, unsigned seed, double watchdogSeconds = host::kWatchdogSeconds) {
         seed_ = seed;
         eng::Clock::setManual(bench::kEpoch + seed_);  // the level scene seeds the game's generator from the clock
         LevelScene::curLevel = level;
@@ -126,6 +129,7 @@ public:
         step();
         host::AutoPlayOptions options;
         options.seed = seed_;
+        options.watchdogSeconds = watchdogSeconds;
         player_.emplace(probe_, input_, [this] { step(); }, options);
         eng::Log::clear();  // the in-memory log would grow over a long run
         return player_->waitForInput() == host::PlayOutcome::InputBack;
@@ -187,7 +191,8 @@ void timeTurns(benchmark::State& state, TurnShare share, bool bigBoard = false) 
     int level = 0;
     const int moveCap = bigBoard ? kBigBoardMoveCap : kMoveCap;
     auto open = [&](int i) {
-        return bigBoard ? session.openLevel(kBigBoardLevel, 1 + static_cast<unsigned>(i)) : session.open(i);
+        return bigBoard ? session.openLevel(kBigBoardLevel, 1 + static_cast<unsigned>(i), kBigBoardWatchdogSeconds)
+                        : session.open(i);
     };
     bool ready = open(level);
     long turns = 0;

@@ -1,5 +1,8 @@
 #include "board/BaseBox.h"
 
+#include <array>
+#include <span>
+
 #include "board/BoardConstants.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
@@ -24,7 +27,8 @@ std::string piecePicture(int type) { return "box/box" + std::to_string(type) + "
 int clippedWeight(int value) { return (value < 0 || value >= kMaxWeight) ? 0 : value; }
 
 eng::Sprite* glowSprite() {
-    eng::Sprite* glow = eng::Sprite::create("grade/guang_4.png");
+    static const std::string picture = "grade/guang_4.png";  // every cleared piece glows: spelled once
+    eng::Sprite* glow = eng::Sprite::create(picture);
     if (!glow) return nullptr;
     glow->setAdditiveBlend(true);
     glow->setOpacity(0);
@@ -236,6 +240,7 @@ float BaseBox::move() {
     bool runOpen = false;
     float total = 0.0f;
     std::vector<eng::FiniteTimeAction*> steps;
+    steps.reserve(3 * path.size() + 1);  // a teleport step is three actions, a run closes once more
     auto closeRun = [&]() {
         if (!runOpen) return;
         steps.push_back(eng::Spawn::create(eng::FadeIn::create(0.1), eng::ScaleTo::create(0.1, 1.0f),
@@ -271,10 +276,14 @@ float BaseBox::move() {
     closeRun();
     path.clear();
 
-    std::vector<eng::FiniteTimeAction*> all;
-    all.push_back(eng::DelayTime::create(wait));
-    if (!steps.empty()) all.push_back(eng::EaseOut::create(eng::Sequence::create(steps), 1.2f));
-    all.push_back(eng::CallFunc::create([this]() {
+    std::array<eng::FiniteTimeAction*, 6> all{};
+    std::size_t n = 0;
+    // A piece with no wait starts at once: a delay of nothing would only cost its making.
+    if (wait > 0.0f) all[n++] = eng::DelayTime::create(wait);
+    // A straight fall is one step, eased as it is: a sequence of one step would only pass its time on.
+    if (!steps.empty())
+        all[n++] = eng::EaseOut::create(steps.size() == 1 ? steps.front() : eng::Sequence::create(steps), 1.2f);
+    all[n++] = eng::CallFunc::create([this]() {
         moving = false;
         if (services::landingSoundBusy()) return;
         services::setLandingSoundBusy(true);
@@ -285,11 +294,11 @@ float BaseBox::move() {
         } else {
             services::setLandingSoundBusy(false);
         }
-    }));
-    all.push_back(eng::MoveBy::create(0.1, eng::Vec2(0, -8)));
-    all.push_back(eng::MoveBy::create(0.15, eng::Vec2(0, 12)));
-    all.push_back(eng::MoveBy::create(0.15, eng::Vec2(0, -4)));
-    runAction(eng::Sequence::create(all));
+    });
+    all[n++] = eng::MoveBy::create(0.1, eng::Vec2(0, -8));
+    all[n++] = eng::MoveBy::create(0.15, eng::Vec2(0, 12));
+    all[n++] = eng::MoveBy::create(0.15, eng::Vec2(0, -4));
+    runAction(eng::Sequence::create(std::span<eng::FiniteTimeAction* const>(all.data(), n)));
     return total + kMoveTail;
 }
 
@@ -302,7 +311,9 @@ void BaseBox::light() {
         return;
     }
     if (imageName.empty()) return;
-    eng::Sprite* stencil = eng::Sprite::create(imageName);
+    // The stencil shows the piece's own picture, which its sprite already holds.
+    eng::Sprite* stencil = sprite && sprite->getTexture() ? eng::Sprite::createWithTexture(sprite->getTexture())
+                                                          : eng::Sprite::create(imageName);
     eng::Sprite* glow = glowSprite();
     if (!stencil || !glow) return;
     stencil->setScale(0.9f);

@@ -547,6 +547,11 @@ protected:
     void putPiece(BaseBox* piece, int column, int row, int z);
 
 private:
+    // Moves the table's piece and keeps `freeCells` counting.
+    void movePiece(int fromCol, int fromRow, int toCol, int toRow);
+    // Free cells of each column (no piece, no obstacle, a normal cell) while a refill plans.
+    int freeCells[COLS] = {};
+
     void readProperties();
     void fillEmptyCells();
     void recolourPieces();

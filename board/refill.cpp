@@ -20,6 +20,21 @@ constexpr int kEggKind = 1;
 void GameKernel::fillBox() {
     if (gameOver) return;
     std::fill(std::begin(spawnCount), std::end(spawnCount), 0);
+    // A piece moves only into a free cell of its own column or of the one beside it, or through
+    // a teleport: a column whose neighbourhood has no free cell is passed over, unless it holds
+    // a teleport entrance.
+    bool teleports[COLS] = {};
+    for (int c = 0; c < cols; ++c) {
+        freeCells[c] = 0;
+        for (int r = 0; r < rows; ++r) {
+            freeCells[c] += holeMap[c][r] == 0 && !boxes[c][r] && !obstacles[c][r];
+            teleports[c] = teleports[c] || tpDown[c][r] >= 1;
+        }
+    }
+    auto still = [&](int c) {
+        return !teleports[c] && freeCells[c] == 0 && (c == 0 || freeCells[c - 1] == 0) &&
+               (c + 1 >= cols || freeCells[c + 1] == 0);
+    };
     bool moved = true;
     int passes = 0;
     while (moved) {
@@ -31,7 +46,7 @@ void GameKernel::fillBox() {
         moved = false;
         for (int r = rows - 1; r >= 0; --r) {
             for (int c = 0; c < cols; ++c) {
-                if (holeMap[c][r] != 0 || cages[c][r] || obstacles[c][r] || paoPaos[c][r]) continue;
+                if (holeMap[c][r] != 0 || cages[c][r] || obstacles[c][r] || paoPaos[c][r] || still(c)) continue;
                 if (fill(c, r)) moved = true;
             }
         }
@@ -69,8 +84,7 @@ bool GameKernel::fillTpHole(int col, int row) {
     if (ec < 0 || er < 0 || ec >= cols || er >= rows) return false;
     if (holeMap[ec][er] != 0 || boxes[ec][er] || obstacles[ec][er]) return false;
     BaseBox* piece = boxes[col][row];
-    boxes[ec][er] = piece;
-    boxes[col][row] = nullptr;
+    movePiece(col, row, ec, er);
     piece->col = ec;
     piece->row = er;
     piece->path.emplace_back(static_cast<float>(ec - col), static_cast<float>(er - row));
@@ -84,8 +98,7 @@ bool GameKernel::fillDown(int col, int row) {
     while (t >= 0 && holeMap[col][t] == kHoleNone) --t;
     auto freeCell = [this](int c, int r) { return holeMap[c][r] == 0 && !boxes[c][r] && !obstacles[c][r]; };
     auto moveTo = [&](int c, int r) {
-        boxes[c][r] = piece;
-        boxes[col][row] = nullptr;
+        movePiece(col, row, c, r);
         piece->path.emplace_back(static_cast<float>(c - col), static_cast<float>(r - row));
         piece->col = c;
         piece->row = r;
@@ -164,6 +177,14 @@ void GameKernel::addNewBox(int col, int row) {
     piece->path.emplace_back(0.0f, -1.0f);
     spawnCount[col] += 1;
     boxes[col][row] = piece;
+    freeCells[col] -= 1;
+}
+
+void GameKernel::movePiece(int fromCol, int fromRow, int toCol, int toRow) {
+    boxes[toCol][toRow] = boxes[fromCol][fromRow];
+    boxes[fromCol][fromRow] = nullptr;
+    freeCells[toCol] -= 1;
+    freeCells[fromCol] += 1;
 }
 
 void GameKernel::initTpHole() {

@@ -85,16 +85,24 @@ void Node::insertChild(Node* child, int z) {
     onChildAdded(child);
 }
 
+std::size_t Node::childIndex(const Node* child) const {
+    // From the back: what leaves is mostly an effect added lately, on top of the board.
+    for (std::size_t i = children_.size(); i-- > 0;)
+        if (children_[i] == child) return i;
+    return children_.size();
+}
+
 void Node::removeChild(Node* child, bool cleanupChild) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    std::size_t at = childIndex(child);
+    if (at == children_.size()) return;
     // Keep the child alive until it has left, even if exiting releases its last other owner.
     child->retain();
     if (child->running_) child->exitTree();
     if (cleanupChild) child->cleanup();
-    it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    // Leaving may have changed or reordered the children.
+    if (at >= children_.size() || children_[at] != child) at = childIndex(child);
+    if (at < children_.size()) children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
     child->parent_ = nullptr;
     child->release();  // the parent's reference
     child->release();  // ours

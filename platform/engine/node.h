@@ -182,6 +182,8 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    // The child's place in `children_`, or its size when absent.
+    std::size_t childIndex(const Node* child) const;
     void sortChildrenIfNeeded() const;
     void enterTree();
     void exitTree();

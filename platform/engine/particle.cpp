@@ -1,7 +1,9 @@
 #include "engine/particle.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/action.h"
 #include "engine/file_cache.h"
@@ -65,12 +67,31 @@ FileCache<ParticleSettings>& settingsByFile() {
     return *files;
 }
 
+const ParticleSettings* keptSettings(const std::string& plistPath) {
+    return settingsByFile().get(
+        plistPath, [](const std::string& file) { return readSettings(file, ParticleSystem::kDefaultLife,
+                                                                      ParticleSystem::kDefaultTotalParticles); });
+}
+
 }  // namespace
+
+int ParticleSystem::preloadFolder(const std::string& folder) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(FileUtils::getAssetRoot() + prefix, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".plist" && it->is_regular_file(ec)) files.push_back(prefix + it->path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    int kept = 0;
+    for (const std::string& file : files) kept += keptSettings(file) != nullptr;
+    return kept;
+}
 
 bool ParticleSystem::init(const std::string& plistPath) {
     if (!Node::init()) return false;
-    const ParticleSettings* kept = settingsByFile().get(
-        plistPath, [](const std::string& file) { return readSettings(file, kDefaultLife, kDefaultTotalParticles); });
+    const ParticleSettings* kept = keptSettings(plistPath);
     if (!kept) return false;
     const ParticleSettings& s = *kept;
     sourceFile_ = plistPath;

@@ -26,6 +26,10 @@ public:
     // not kept, so it is tried (and logged) again on every create.
     static ParticleSystem* create(const std::string& plistPath);
     bool init(const std::string& plistPath);
+    // Reads every settings file (".plist") of a folder of the pack, such as "lizi/", as a create
+    // of each would, so that no frame of play waits on a first read. Files are taken in name
+    // order; returns how many are kept. A missing folder reads nothing.
+    static int preloadFolder(const std::string& folder);
 
     // Starts emitting again from the beginning.
     void resetSystem();

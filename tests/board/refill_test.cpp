@@ -5,6 +5,7 @@
 
 #include "board/SugarBox.h"
 #include "engine/armature.h"
+#include "engine/clipping_node.h"
 #include "road_test.h"
 
 namespace {
@@ -37,6 +38,12 @@ TEST_F(RefillTest, PlannedBoardsThroughHolesSlidesAndTeleports) {
         // The entry's piece jumps to the exit; the next one waits on the entry while the exit is
         // taken and never falls into the empty cell under it.
         {"teleport", {5}, {"5xx", "133", "214", ".42"}, nullptr},
+        // The entry's column and its neighbour have no free cell: the piece still jumps.
+        {"teleport", {5}, {"5xx", "133", "214", "542"}, [](GameKernel* k) {
+             BaseBox* under = BaseBox::create(5, 0, 0);
+             k->clipNode->addChild(under);
+             k->boxes[0][0] = under;
+         }},
     };
     for (const Case& c : cases) {
         GameKernel* k = load(c.level);

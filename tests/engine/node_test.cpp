@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/director.h"
 #include "support/engine_test.h"
 
@@ -143,6 +145,20 @@ TEST_F(NodeTest, DrawOrderPutsNegativeZBeforeTheParent) {
     std::vector<Node*> order;
     root->visitInDrawOrder([&](Node* n) { order.push_back(n); });
     EXPECT_EQ(order, (std::vector<Node*>{under, root, over}));
+}
+
+// A child whose leaving removes a sibling drawn before it still leaves alone, and the sibling goes.
+TEST_F(NodeTest, RemovingAChildWhoseLeavingRemovesAnEarlierSibling) {
+    eng::Layer* layer = runEmptyScene();
+    Node* first = Node::create();
+    Node* earlier = Node::create();
+    Node* leaving = Node::create();
+    Node* last = Node::create();
+    for (Node* n : {first, earlier, leaving, last}) layer->addChild(n);
+    leaving->addLeaveHook([earlier] { earlier->removeFromParent(); });
+    leaving->removeFromParent();
+    EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{first, last}));
+    EXPECT_EQ(leaving->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, ALeaveHookRunsOnceByWhicheverRoadTheNodeLeaves) {

@@ -1,9 +1,11 @@
 #include "engine/particle.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/action.h"
+#include "engine/file_utils.h"
 #include "engine/texture.h"
 #include "support/engine_test.h"
 
@@ -164,6 +166,27 @@ TEST_F(ParticleTest, ReadsEachSettingsFileOnceUntilAReset) {
     ParticleSystem* afterReset = ParticleSystem::create(path);
     ASSERT_NE(afterReset, nullptr);
     EXPECT_FLOAT_EQ(afterReset->getDuration(), 2.0f);
+}
+
+// A preloaded folder is read once, its settings files only: a burst made afterwards takes the
+// settings read then, even when its file has changed since.
+TEST_F(ParticleTest, APreloadedFolderIsReadOnceAndOnlyItsSettingsFiles) {
+    const std::filesystem::path pack = writableDir() / "pack";
+    std::filesystem::create_directories(pack / "fx");
+    auto write = [&](const char* name, const char* duration) {
+        std::ofstream(pack / "fx" / name) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                         << "<key>duration</key><real>" << duration << "</real></dict></plist>\n";
+    };
+    write("a.plist", "0.5");
+    write("b.plist", "0.25");
+    write("notes.txt", "1.0");
+    eng::FileUtils::setAssetRoot(pack.string());
+    EXPECT_EQ(ParticleSystem::preloadFolder("fx"), 2);
+    EXPECT_EQ(ParticleSystem::preloadFolder("missing/"), 0);
+    write("a.plist", "2.0");
+    ParticleSystem* a = ParticleSystem::create("fx/a.plist");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->getDuration(), 0.5f);
 }
 
 TEST_F(ParticleTest, PooledSystemSurvivesOutsideTheTreeAndRunsWhenReAdded) {
