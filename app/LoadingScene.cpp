@@ -23,6 +23,7 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "engine/ui_layout.h"
 #include "hub/LevelScene.h"
 
 std::atomic<int> LoadingScene::runningPreloads{0};
@@ -243,6 +244,7 @@ void LoadingScene::loadComplete() {
     eng::log("------- loadComplete ------");
     ParticalPool::getInstance()->initPool();
     eng::ParticleSystem::preloadFolder(ParticalPool::kEffectFolder);
+    eng::ui::LayoutLoader::preloadFolder(kLayoutFolder);
     DataManager::getInstance()->init();
     SpinAnimation* skeletons = SpinAnimation::getInstance();
     for (const SkeletonEntry& entry : skeletonNames) {

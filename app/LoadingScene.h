@@ -2,7 +2,7 @@
 // bar it asks the host for its app-open advert, starts the one background thread of the program
 // (sound preloading), requests 47 pictures one per frame and registers 36 armatures one per
 // frame while the bar fills in 83 steps, then fills the particle pool, reads every effect's
-// particle settings, reads the save file and registers the 39 skeletons. It routes the very first
+// particle settings and every popup layout, reads the save file and registers the 39 skeletons. It routes the very first
 // run straight into level 1 under the transition cover, and every later start to the title at once.
 //
 // Decided here:
@@ -40,6 +40,7 @@ public:
     // Steps of the bar: one per picture and one per armature.
     static constexpr int kBarSteps = static_cast<int>(kImageCount + kAniCount);
     static constexpr float kStepSeconds = 1.0f / 60.0f;
+    static constexpr const char* kLayoutFolder = "csb/";  // the popups' layout files
 
     static const std::array<const char*, kImageCount> imageNames;
     static const std::array<const char*, kAniCount> aniNames;

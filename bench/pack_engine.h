@@ -1,5 +1,5 @@
 // The engine as the benchmarks run it: fresh, on the bundled pack, with the particle pool, the
-// effect settings and the skeletons the loading scene caches, a fixed wall clock and a temporary
+// effect settings, the popup layouts and the skeletons the loading scene caches, a fixed wall clock and a temporary
 // writable folder removed at the end.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/DataManager.h"
+#include "app/LoadingScene.h"
 #include "app/ParticalPool.h"
 #include "app/SpinAnimation.h"
 #include "engine/clock.h"
@@ -18,6 +19,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/particle.h"
+#include "engine/ui_layout.h"
 #include "tilecore_build_paths.h"
 
 namespace bench {
@@ -44,6 +46,7 @@ public:
         DataManager::getInstance()->init();
         ParticalPool::getInstance()->initPool();
         eng::ParticleSystem::preloadFolder(ParticalPool::kEffectFolder);
+        eng::ui::LayoutLoader::preloadFolder(LoadingScene::kLayoutFolder);
         for (const char* name : {"color", "pizza", "yunzhongzi", "kala", "boliqiu", "banbanji", "paopaodiban",
                                  "fengmiguanzi", "girl"}) {
             const std::string folder = std::string("ani/") + name + "/skeleton";

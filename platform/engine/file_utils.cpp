@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -105,6 +106,18 @@ void FileUtils::setAssetRoot(const std::string& dir) {
 std::string FileUtils::getAssetRoot() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_assetRoot;
+}
+
+std::vector<std::string> FileUtils::listAssetFolder(const std::string& folder, const std::string& extension) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(getAssetRoot() + prefix, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == extension && it->is_regular_file(ec)) files.push_back(prefix + it->path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {

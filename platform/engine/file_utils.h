@@ -44,6 +44,9 @@ public:
     static std::string fullPathForFilename(const std::string& path);
     // True for a regular file only; a folder is not a file.
     static bool isFileExist(const std::string& path);
+    // The regular files of a folder of the asset root whose names end in `extension` (".plist"),
+    // as paths relative to the root ("lizi/a.plist"), in name order; none for a missing folder.
+    static std::vector<std::string> listAssetFolder(const std::string& folder, const std::string& extension);
     static constexpr std::size_t kNoSizeLimit = SIZE_MAX;
     // The whole file, or nothing (with a log line) when it is missing, cannot be read or holds
     // more than `maxBytes`. The size is checked before anything is read, so a huge file costs

@@ -1,7 +1,6 @@
 #include "engine/particle.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -76,16 +75,8 @@ const ParticleSettings* keptSettings(const std::string& plistPath) {
 }  // namespace
 
 int ParticleSystem::preloadFolder(const std::string& folder) {
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(FileUtils::getAssetRoot() + prefix, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() == ".plist" && it->is_regular_file(ec)) files.push_back(prefix + it->path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
     int kept = 0;
-    for (const std::string& file : files) kept += keptSettings(file) != nullptr;
+    for (const std::string& file : FileUtils::listAssetFolder(folder, ".plist")) kept += keptSettings(file) != nullptr;
     return kept;
 }
 

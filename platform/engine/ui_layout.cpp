@@ -683,6 +683,12 @@ LoadedLayout runTimeline(const Parsed& p) {
 
 std::size_t LayoutLoader::parsedFileCount() { return parsedFiles().size(); }
 
+int LayoutLoader::preloadFolder(const std::string& folder) {
+    int kept = 0;
+    for (const std::string& file : FileUtils::listAssetFolder(folder, ".csb")) kept += parsedFile(file) != nullptr;
+    return kept;
+}
+
 LoadedLayout LayoutLoader::loadFromText(const std::string& text, const std::string& source) {
     std::optional<LayoutRecipe> recipe = readLayout(text, source);
     if (!recipe) return {};

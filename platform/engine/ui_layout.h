@@ -64,6 +64,10 @@ public:
     static LoadedLayout loadFromText(const std::string& text, const std::string& source);
     // How many files are kept parsed.
     static std::size_t parsedFileCount();
+    // Reads, parses and checks every layout file (".csb") of a folder of the pack, such as "csb/",
+    // as a first load of each would, so that no popup's first opening waits on it. Returns how
+    // many are kept; a missing folder reads nothing.
+    static int preloadFolder(const std::string& folder);
 };
 
 // Child lookup one level at a time: findChildByPath(root, {"bg", "panel", "Text_1"}).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -218,6 +219,27 @@ TEST_F(LayoutLoaderTest, AFileChangedOnDiskIsReadAgainOnlyAfterAReset) {
     EXPECT_EQ(loadedName(), "first");
     director().reset();
     EXPECT_EQ(loadedName(), "second");
+}
+
+// A preloaded folder is read once, its layout files only: a popup built afterwards takes the
+// layout read then, even when its file has changed since.
+TEST_F(LayoutLoaderTest, APreloadedFolderIsReadOnceAndOnlyItsLayoutFiles) {
+    const std::filesystem::path pack = writableDir() / "pack";
+    std::filesystem::create_directories(pack / "popups");
+    auto write = [&](const char* file, const char* name) {
+        std::ofstream(pack / "popups" / file) << R"({"root": {"kind": "Node", "name": ")" << name << R"("}})";
+    };
+    write("a.csb", "first");
+    write("b.csb", "other");
+    write("notes.txt", "none");
+    eng::FileUtils::setAssetRoot(pack.string());
+    EXPECT_EQ(LayoutLoader::preloadFolder("popups"), 2);
+    EXPECT_EQ(LayoutLoader::preloadFolder("missing/"), 0);
+    EXPECT_EQ(LayoutLoader::parsedFileCount(), 2u);
+    write("a.csb", "second");
+    Node* root = LayoutLoader::createNode("popups/a.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "first");
 }
 
 TEST_F(LayoutLoaderTest, AFileThatDoesNotParseIsTriedAndLoggedOnEveryLoad) {
