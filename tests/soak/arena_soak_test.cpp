@@ -6,19 +6,15 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
-#include "app/DataManager.h"
 #include "app/GameScene.h"
-#include "app/LoadingScene.h"
 #include "arena/Carnival.h"
-#include "board/board_test.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "host/autoplayer.h"
 #include "host/runner.h"
-#include "jni/stand_ins.h"
 #include "level_play.h"
+#include "soak/level_player_test.h"
 
 namespace {
 
@@ -27,21 +23,8 @@ constexpr double kWatchdogSeconds = 60.0;
 constexpr double kBonusSeconds = 60.0;
 constexpr unsigned kSeeds = 3;
 
-class ArenaSoakTest : public test::StandInTest {
+class ArenaSoakTest : public test::LevelPlayerTest {
 protected:
-    void SetUp() override {
-        StandInTest::SetUp();
-        DataManager::getInstance()->init();
-        levels::cacheBoardSkeletons();
-        test::setHostAnswer("hasVideo", false);
-        boardtest::markTutorialsDone();
-        test::drainHostCalls();
-    }
-    void TearDown() override {
-        while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
-        StandInTest::TearDown();
-    }
-
     // The ending ("win", "loss" or "" at the cap), or "soft lock".
     std::string playArenaLevel(int level, unsigned seed) {
         eng::Clock::setManual(test::kTestEpoch + seed);

@@ -7,16 +7,12 @@
 
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/DataManager.h"
-#include "app/LoadingScene.h"
-#include "board/board_test.h"
 #include "host/runner.h"
-#include "jni/stand_ins.h"
 #include "level_design.h"
 #include "level_play.h"
+#include "soak/level_player_test.h"
 
 namespace {
 
@@ -46,22 +42,7 @@ std::vector<int> sampleLevels(const Slice& slice) {
     return mine;
 }
 
-class TrackSoakTest : public test::StandInTest, public testing::WithParamInterface<Slice> {
-protected:
-    void SetUp() override {
-        StandInTest::SetUp();
-        DataManager::getInstance()->init();
-        levels::cacheBoardSkeletons();
-        // The player never watches a video: an offer's button would take its drags.
-        test::setHostAnswer("hasVideo", false);
-        boardtest::markTutorialsDone();
-        test::drainHostCalls();
-    }
-    void TearDown() override {
-        while (LoadingScene::preloadThreadsRunning() > 0) std::this_thread::yield();
-        StandInTest::TearDown();
-    }
-};
+class TrackSoakTest : public test::LevelPlayerTest, public testing::WithParamInterface<Slice> {};
 
 TEST_P(TrackSoakTest, EveryPlayEndsWithoutASoftLockOrADeadBoard) {
     const Slice slice = GetParam();
