@@ -14,6 +14,7 @@
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
 #include "engine/progress_timer.h"
+#include "engine/ui_layout.h"
 #include "hub/LevelScene.h"
 #include "shell_test.h"
 
@@ -119,6 +120,9 @@ TEST_F(LoadingSceneTest, CompletionFillsThePoolAndTheSkeletonsAndReadsTheSwitche
     EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData("anipig"), nullptr);
     EXPECT_EQ(SpinAnimation::getInstance()->getSkeletonData("guochang"), nullptr) << "looked up by key, not folder";
     EXPECT_EQ(ParticalPool::getInstance()->count, 10);
+    const std::size_t layouts = eng::FileUtils::listAssetFolder(LoadingScene::kLayoutFolder, ".csb").size();
+    EXPECT_GT(layouts, 0u);
+    EXPECT_EQ(eng::ui::LayoutLoader::parsedFileCount(), layouts) << "every popup layout read at boot";
     EXPECT_FALSE(eng::Log::containsSubstring("picture not found"));
 }
 
