@@ -1,11 +1,10 @@
 #include "board/BaseBox.h"
 
-#include <array>
-#include <span>
 
 #include "board/BoardConstants.h"
 #include "board/BoardServices.h"
 #include "board/GameKernel.h"
+#include "board/StepChain.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/clipping_node.h"
@@ -240,10 +239,9 @@ float BaseBox::move() {
     bool runOpen = false;
     float total = 0.0f;
     std::vector<eng::FiniteTimeAction*> steps;
-    steps.reserve(3 * path.size() + 1);  // a teleport step is three actions, a run closes once more
     auto closeRun = [&]() {
         if (!runOpen) return;
-        steps.push_back(eng::Spawn::create(eng::FadeIn::create(0.1), eng::ScaleTo::create(0.1, 1.0f),
+        steps.push_back(eng::Spawn::create(eng::FadeIn::create(kFallFadeSeconds), eng::ScaleTo::create(kFallFadeSeconds, 1.0f),
                                            eng::MoveBy::create(runTime, run)));
         run = eng::Vec2();
         runTime = 0.0f;
@@ -259,6 +257,7 @@ float BaseBox::move() {
             runOpen = true;
             stepTime *= kFallSpeedUp;
         } else {
+            if (steps.empty()) steps.reserve(3 * path.size() + 1);  // a teleport step is three actions
             closeRun();
             if ((step.x == -1 || step.x == 1) && step.y == -1) {
                 steps.push_back(eng::MoveBy::create(kStepSeconds, eng::Vec2(step.x * kCellPoints, -kCellPoints)));
@@ -273,39 +272,43 @@ float BaseBox::move() {
         }
         total += before;
     }
-    closeRun();
     path.clear();
 
-    std::array<eng::FiniteTimeAction*, 6> all{};
-    std::size_t n = 0;
+    StepChain* fall = StepChain::create();
     // A piece with no wait starts at once: a delay of nothing would only cost its making.
-    if (wait > 0.0f) all[n++] = eng::DelayTime::create(wait);
-    // A straight fall is one step, eased as it is: a sequence of one step would only pass its time on.
-    if (!steps.empty())
-        all[n++] = eng::EaseOut::create(steps.size() == 1 ? steps.front() : eng::Sequence::create(steps), 1.2f);
-    all[n++] = eng::CallFunc::create([this]() {
-        moving = false;
-        if (services::landingSoundBusy()) return;
-        services::setLandingSoundBusy(true);
-        services::playSound("music/item_fall.mp3");
-        if (eng::Scene* scene = eng::Director::instance().getRunningScene()) {
-            scene->runAction(eng::Sequence::create(eng::DelayTime::create(kLandingSoundGap),
-                                                   eng::CallFunc::create([]() { services::setLandingSoundBusy(false); })));
-        } else {
-            services::setLandingSoundBusy(false);
-        }
-    });
-    all[n++] = eng::MoveBy::create(0.1, eng::Vec2(0, -8));
-    all[n++] = eng::MoveBy::create(0.15, eng::Vec2(0, 12));
-    all[n++] = eng::MoveBy::create(0.15, eng::Vec2(0, -4));
-    runAction(eng::Sequence::create(std::span<eng::FiniteTimeAction* const>(all.data(), n)));
+    if (wait > 0.0f) fall->wait(wait);
+    if (steps.empty() && runOpen) {
+        // The usual straight fall is one step of the chain, no tree of actions.
+        fall->fallRun(runTime, run, kFallFadeSeconds, kFallEaseRate);
+    } else {
+        closeRun();
+        // A fall of one step is eased as it is: a sequence of one step would only pass its time on.
+        if (!steps.empty())
+            fall->then(eng::EaseOut::create(steps.size() == 1 ? steps.front() : eng::Sequence::create(steps), kFallEaseRate));
+    }
+    fall->call([](eng::Node* piece, void*) { static_cast<BaseBox*>(piece)->land(); }, nullptr);
+    fall->moveBy(0.1, eng::Vec2(0, -8));
+    fall->moveBy(0.15, eng::Vec2(0, 12));
+    fall->moveBy(0.15, eng::Vec2(0, -4));
+    runAction(fall);
     return total + kMoveTail;
 }
 
+void BaseBox::land() {
+    moving = false;
+    if (services::landingSoundBusy()) return;
+    services::setLandingSoundBusy(true);
+    services::playSound("music/item_fall.mp3");
+    if (eng::Scene* scene = eng::Director::instance().getRunningScene()) {
+        scene->runAction(StepChain::create()->wait(kLandingSoundGap)->call(
+            [](eng::Node*, void*) { services::setLandingSoundBusy(false); }, nullptr));
+    } else {
+        services::setLandingSoundBusy(false);
+    }
+}
+
 void BaseBox::light() {
-    auto fade = []() {
-        return eng::Sequence::create(eng::FadeTo::create(0.1, 150), eng::DelayTime::create(0.2), eng::FadeTo::create(0.1, 0));
-    };
+    auto fade = []() { return StepChain::create()->fadeTo(0.1, 150)->wait(0.2)->fadeTo(0.1, 0); };
     if (glowClip) {
         if (eng::Node* glow = glowClip->getChildByName("guang")) glow->runAction(fade());
         return;

@@ -36,6 +36,9 @@ public:
     void willBomb();
     // Starts the fall along `path` and empties it; seconds until the piece has settled.
     float move();
+    // The end of a fall: the piece counts as still, and the landing sound plays unless another
+    // landing has just played it.
+    void land();
     void light();
     void guangxiao();
     void jump();

@@ -80,6 +80,8 @@ constexpr float kStepSeconds = 0.12f;          // first step of a fall
 constexpr float kFallSpeedUp = 0.9f;           // each further straight cell takes 0.9 of the last
 constexpr float kLandingSoundGap = 0.2f;       // one landing sound per 0.2 s for the whole board
 constexpr float kMoveTail = 0.1f;              // after landing, before the piece counts as settled
+constexpr double kFallFadeSeconds = 0.1;       // a falling piece fades in and grows to full size
+constexpr float kFallEaseRate = 1.2f;          // a fall slows towards its end
 constexpr float kJellyStaggerSeconds = 0.03f;  // jelly start delay per stagger step
 constexpr int kJellyStaggerSteps = 10;         // start delays spread over 0..9 steps
 

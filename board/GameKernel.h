@@ -10,7 +10,7 @@
 // move search and the hint), stripes_and_bombs.cpp (the specials fired by a clear),
 // combinations.cpp (two specials swapped together), squares.cpp (the comet of a 2 by 2 match),
 // clear_effects.cpp (each layer's hit looks), shake.cpp (the board's jolts), effect_nodes.h (the
-// effect nodes they share).
+// effect nodes they share), StepChain.h (the one-object step chains its pieces and effects run).
 //
 // Every per-cell table is [column][row], column 0 at the left and row 0 at the bottom, sized for
 // the largest board; only columns below `cols` and rows below `rows` are used.

@@ -3,6 +3,7 @@
 #include "board/Cage.h"
 #include "board/Floor.h"
 #include "board/GameKernel.h"
+#include "board/StepChain.h"
 #include "engine/actions.h"
 #include "engine/clipping_node.h"
 #include "engine/easing.h"
@@ -90,9 +91,10 @@ void GameKernel::doClear(bool settle) {
                         eng::Sequence::create(eng::DelayTime::create(kSpentBombRemoveSeconds), eng::RemoveSelf::create()));
                 } else {
                     piece->light();
-                    piece->runAction(eng::Sequence::create(eng::ScaleTo::create(kClearGrowSeconds, kClearGrowScale),
-                                                           eng::ScaleTo::create(kClearGrowSeconds, 0.0f),
-                                                           eng::RemoveSelf::create()));
+                    piece->runAction(StepChain::create()
+                                         ->scaleTo(kClearGrowSeconds, kClearGrowScale, kClearGrowScale)
+                                         ->scaleTo(kClearGrowSeconds, 0.0f, 0.0f)
+                                         ->removeSelf());
                 }
                 boxes[c][r] = nullptr;
             } else if (status == kStatusFive) {
@@ -217,9 +219,10 @@ void GameKernel::dongyidong(int col, int row, int direction) {
         case 4: away = {kNudgePoints, 0}; break;
         default: return;
     }
-    piece->runAction(eng::EaseInOut::create(
-        eng::Sequence::create(eng::MoveBy::create(kNudgeLegSeconds, away), eng::MoveBy::create(kNudgeLegSeconds, away * -1.0f)),
-        kNudgeEaseRate));
+    piece->runAction(StepChain::create()
+                         ->moveBy(kNudgeLegSeconds, away)
+                         ->moveBy(kNudgeLegSeconds, away * -1.0f)
+                         ->easedInOut(kNudgeEaseRate));
 }
 
 void GameKernel::makeCombine(int col, int row, int status) {

@@ -9,6 +9,7 @@
 #include "board/BoardServices.h"
 #include "board/Cage.h"
 #include "board/GameKernel.h"
+#include "board/StepChain.h"
 #include "engine/actions.h"
 #include "engine/motion_streak.h"
 #include "engine/particle.h"
@@ -28,7 +29,7 @@ eng::SkeletonAnimation* skeleton(eng::Node* parent, const std::string& name, con
     node->setPosition(at);
     parent->addChild(node, z);
     node->setAnimation(0, animation, loop);
-    node->runAction(eng::Sequence::create(eng::DelayTime::create(removeAfter), eng::RemoveSelf::create()));
+    node->runAction(StepChain::create()->wait(removeAfter)->removeSelf());
     return node;
 }
 
@@ -51,10 +52,12 @@ void pooledBurst(eng::Node* parent, int z, const eng::Vec2& at, const std::strin
     parent->addChild(burst, z);
     burst->resetSystem();
     burst->setTexturePath(texture);
-    burst->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([pool, burst]() {
-                                               pool->recoverPartical(burst);
-                                               burst->removeFromParent();
-                                           })));
+    burst->runAction(StepChain::create()->wait(seconds)->call(
+        [](eng::Node* system, void* from) {
+            static_cast<ParticalPool*>(from)->recoverPartical(static_cast<eng::ParticleSystem*>(system));
+            system->removeFromParent();
+        },
+        pool));
 }
 
 void after(eng::Node* host, float seconds, std::function<void()> step) {
@@ -65,8 +68,8 @@ void gatedSound(eng::Node* host, bool& gate, const std::string& file, float seco
     if (gate) return;
     services::playSound(file);
     gate = true;
-    bool* flag = &gate;
-    after(host, seconds, [flag]() { *flag = false; });
+    host->runAction(StepChain::create()->wait(seconds)->call([](eng::Node*, void* flag) { *static_cast<bool*>(flag) = false; },
+                                                             &gate));
 }
 
 namespace {
