@@ -26,7 +26,7 @@ StepChain* StepChain::create() { return eng::make<StepChain>(); }
 
 StepChain::~StepChain() {
     for (std::size_t i = 0; i < count_; ++i)
-        if (steps_[i].action) steps_[i].action->release();
+        if (steps_[i].kind == Kind::Then) steps_[i].action->release();
 }
 
 StepChain::Step* StepChain::add(Kind kind, double seconds) {
@@ -36,8 +36,8 @@ StepChain::Step* StepChain::add(Kind kind, double seconds) {
     }
     const std::size_t i = count_++;
     Step& s = steps_[i];
-    s = Step{};
     s.kind = kind;
+    s.started = s.finished = false;
     s.start = getDuration();
     s.duration = seconds < 0 ? 0 : seconds;
     if (!instantLength(s.duration)) {
@@ -54,14 +54,14 @@ StepChain* StepChain::wait(double seconds) {
 }
 
 StepChain* StepChain::moveBy(double seconds, const eng::Vec2& delta) {
-    if (Step* s = add(Kind::MoveBy, seconds)) s->delta = delta;
+    if (Step* s = add(Kind::MoveBy, seconds)) s->move.delta = delta;
     return this;
 }
 
 StepChain* StepChain::scaleTo(double seconds, float scaleX, float scaleY) {
     if (Step* s = add(Kind::ScaleTo, seconds)) {
-        s->scaleX = scaleX;
-        s->scaleY = scaleY;
+        s->scale.x = scaleX;
+        s->scale.y = scaleY;
     }
     return this;
 }
@@ -72,13 +72,18 @@ StepChain* StepChain::fadeTo(double seconds, uint8_t opacity) {
 }
 
 StepChain* StepChain::fallRun(double seconds, const eng::Vec2& delta, double fadeSeconds, float rate) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (steps_[i].kind != Kind::FallRun) continue;
+        eng::log("StepChain: a second fall run, ignored");
+        return this;
+    }
     const double run = seconds < 0 ? 0 : seconds;
     const double fadeLength = fadeSeconds < 0 ? 0 : fadeSeconds;
     if (Step* s = add(Kind::FallRun, std::max(std::max(0.0, fadeLength), std::max(fadeLength, run)))) {
-        s->delta = delta;
-        s->runSeconds = run;
-        s->fadeSeconds = fadeLength;
-        s->rate = rate;
+        s->move.delta = delta;
+        fallMove_ = run;
+        fallFade_ = fadeLength;
+        fallRate_ = rate;
     }
     return this;
 }
@@ -97,8 +102,8 @@ StepChain* StepChain::then(eng::FiniteTimeAction* action) {
 
 StepChain* StepChain::call(Call fn, void* data) {
     if (Step* s = add(Kind::Call, 0)) {
-        s->fn = fn;
-        s->data = data;
+        s->call.fn = fn;
+        s->call.data = data;
     }
     return this;
 }
@@ -123,11 +128,11 @@ void StepChain::begin(Step& s) {
     s.started = true;
     switch (s.kind) {
         case Kind::MoveBy:
-            s.from = s.previous = target_->getPosition();
+            s.move.from = s.move.previous = target_->getPosition();
             break;
         case Kind::ScaleTo:
-            s.fromScaleX = target_->getScaleX();
-            s.fromScaleY = target_->getScaleY();
+            s.scale.fromX = target_->getScaleX();
+            s.scale.fromY = target_->getScaleY();
             break;
         case Kind::FadeTo:
             s.fromOpacity = target_->getOpacity();
@@ -135,9 +140,9 @@ void StepChain::begin(Step& s) {
         case Kind::FallRun:
             s.fadeDone = s.scaleDone = s.moveDone = false;
             s.fromOpacity = target_->getOpacity();
-            s.fromScaleX = target_->getScaleX();
-            s.fromScaleY = target_->getScaleY();
-            s.from = s.previous = target_->getPosition();
+            s.move.fromScaleX = target_->getScaleX();
+            s.move.fromScaleY = target_->getScaleY();
+            s.move.from = s.move.previous = target_->getPosition();
             break;
         case Kind::Then:
             s.action->startWithTarget(target_);
@@ -159,24 +164,24 @@ void StepChain::advance(Step& s, double local) {
         case Kind::Wait:
             break;
         case Kind::MoveBy:
-            moveStep(s.delta, s.from, s.previous, local);
+            moveStep(s.move.delta, s.move.from, s.move.previous, local);
             break;
         case Kind::ScaleTo:
-            if (local == 1.0) target_->setScale(s.scaleX, s.scaleY);
-            else target_->setScale(lerp(s.fromScaleX, s.scaleX, local), lerp(s.fromScaleY, s.scaleY, local));
+            if (local == 1.0) target_->setScale(s.scale.x, s.scale.y);
+            else target_->setScale(lerp(s.scale.fromX, s.scale.x, local), lerp(s.scale.fromY, s.scale.y, local));
             break;
         case Kind::FadeTo:
             target_->setOpacity(fade(s.fromOpacity, s.opacity, local));
             break;
         case Kind::FallRun: {
-            const double now = eng::easing::out(local, s.rate) * s.duration;
+            const double now = eng::easing::out(local, fallRate_) * s.duration;
             // Each part's own progress, as parts run together: a shorter part holds its end.
             auto part = [&](double d) {
                 if (instantLength(d) || std::abs(now - d) <= eng::kTimeEpsilon) return 1.0;
                 if (d < s.duration - eng::kTimeEpsilon) return std::min(now / d, 1.0);
                 return now / d;
             };
-            const double fadeAt = part(s.fadeSeconds);
+            const double fadeAt = part(fallFade_);
             if (!(s.fadeDone && fadeAt >= 1.0)) {
                 s.fadeDone = fadeAt >= 1.0;
                 target_->setOpacity(fade(s.fromOpacity, 255, fadeAt));
@@ -184,12 +189,12 @@ void StepChain::advance(Step& s, double local) {
             if (!(s.scaleDone && fadeAt >= 1.0)) {
                 s.scaleDone = fadeAt >= 1.0;
                 if (fadeAt == 1.0) target_->setScale(1.0f, 1.0f);
-                else target_->setScale(lerp(s.fromScaleX, 1.0f, fadeAt), lerp(s.fromScaleY, 1.0f, fadeAt));
+                else target_->setScale(lerp(s.move.fromScaleX, 1.0f, fadeAt), lerp(s.move.fromScaleY, 1.0f, fadeAt));
             }
-            const double moveAt = part(s.runSeconds);
+            const double moveAt = part(fallMove_);
             if (!(s.moveDone && moveAt >= 1.0)) {
                 s.moveDone = moveAt >= 1.0;
-                moveStep(s.delta, s.from, s.previous, moveAt);
+                moveStep(s.move.delta, s.move.from, s.move.previous, moveAt);
             }
             break;
         }
@@ -197,7 +202,7 @@ void StepChain::advance(Step& s, double local) {
             s.action->update(local);
             break;
         case Kind::Call:
-            s.fn(target_, s.data);
+            s.call.fn(target_, s.call.data);
             break;
         case Kind::RemoveSelf:
             target_->removeFromParent(true);
@@ -250,7 +255,7 @@ void StepChain::update(double t) {
 void StepChain::stop() {
     for (std::size_t i = 0; i < count_; ++i) {
         Step& s = steps_[i];
-        if (s.action && s.started && s.action->getTarget()) s.action->stop();
+        if (s.kind == Kind::Then && s.started && s.action->getTarget()) s.action->stop();
     }
     IntervalAction::stop();
 }

@@ -5,7 +5,8 @@
 // run one of these instead of a tree of four to eleven engine actions: a cascade starts hundreds.
 //
 // Steps are added before the chain runs (at most kMaxSteps); adding to a running chain, or past
-// the limit, is refused with a log line. Any engine action can be one step (`then`).
+// the limit, is refused with a log line, as is a second fall run. Any engine action can be one
+// step (`then`).
 #pragma once
 
 #include <array>
@@ -47,24 +48,32 @@ public:
 
 private:
     enum class Kind : uint8_t { Wait, MoveBy, ScaleTo, FadeTo, FallRun, Then, Call, RemoveSelf };
+    // Left uninitialised until added: making a chain clears nothing it does not use.
     struct Step {
-        Kind kind = Kind::Wait;
-        bool started = false;
-        bool finished = false;
-        bool fadeDone = false;  // a fall run's fade and scale parts
-        bool scaleDone = false;
-        bool moveDone = false;
-        uint8_t opacity = 0, fromOpacity = 0;
-        double start = 0;
-        double duration = 0;
-        double fadeSeconds = 0;  // a fall run's fade and scale; its move lasts runSeconds
-        double runSeconds = 0;
-        double rate = 1;
-        eng::Vec2 delta, from, previous;
-        float scaleX = 1, scaleY = 1, fromScaleX = 1, fromScaleY = 1;
-        eng::FiniteTimeAction* action = nullptr;  // retained
-        Call fn = nullptr;
-        void* data = nullptr;
+        Step() {}  // leaves every field for add() to set
+        Kind kind;
+        bool started;
+        bool finished;
+        bool fadeDone;  // a fall run's parts
+        bool scaleDone;
+        bool moveDone;
+        uint8_t opacity, fromOpacity;
+        double start;
+        double duration;
+        union {
+            struct {
+                eng::Vec2 delta, from, previous;
+                float fromScaleX, fromScaleY;  // a fall run's
+            } move;
+            struct {
+                float x, y, fromX, fromY;
+            } scale;
+            struct {
+                Call fn;
+                void* data;
+            } call;
+            eng::FiniteTimeAction* action;  // retained
+        };
     };
     Step* add(Kind kind, double seconds);
     void begin(Step& s);
@@ -72,10 +81,12 @@ private:
     void advance(Step& s, double local);
     void moveStep(eng::Vec2 delta, eng::Vec2& from, eng::Vec2& previous, double local);
 
-    std::array<Step, kMaxSteps> steps_{};
+    std::array<Step, kMaxSteps> steps_;
     std::size_t count_ = 0;
     std::size_t firstInterval_ = kMaxSteps, lastInterval_ = kMaxSteps;  // kMaxSteps when there is none
     double easeRate_ = 0;                                              // 0: not eased
+    // The fall run's: its fade and scale last fallFade_, its move fallMove_, eased at fallRate_.
+    double fallFade_ = 0, fallMove_ = 0, fallRate_ = 1;
 };
 
 }  // namespace board
