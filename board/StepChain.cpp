@@ -41,8 +41,8 @@ StepChain::Step* StepChain::add(Kind kind, double seconds) {
     s.start = getDuration();
     s.duration = seconds < 0 ? 0 : seconds;
     if (!instantLength(s.duration)) {
-        if (firstInterval_ == kMaxSteps) firstInterval_ = i;
-        lastInterval_ = i;
+        if (firstInterval_ == kMaxSteps) firstInterval_ = static_cast<uint8_t>(i);
+        lastInterval_ = static_cast<uint8_t>(i);
     }
     initWithDuration(s.start + s.duration);
     return &s;
@@ -213,6 +213,12 @@ void StepChain::advance(Step& s, double local) {
 void StepChain::update(double t) {
     if (!target_) return;
     const double now = (easeRate_ > 0 ? eng::easing::inOut(t, easeRate_) : t) * getDuration();
+    if (Step& first = steps_[0]; count_ > 0 && first.kind == Kind::Wait && now + eng::kTimeEpsilon < first.duration) {
+        // Still in a first wait: nothing to show, only the clock moves.
+        first.started = true;
+        first.finished = false;
+        return;
+    }
     for (std::size_t i = 0; i < count_; ++i) {
         Step& s = steps_[i];
         const double end = s.start + s.duration;

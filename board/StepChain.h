@@ -81,10 +81,11 @@ private:
     void advance(Step& s, double local);
     void moveStep(eng::Vec2 delta, eng::Vec2& from, eng::Vec2& previous, double local);
 
+    // What every frame reads comes first, next to the first step.
+    uint8_t count_ = 0;
+    uint8_t firstInterval_ = kMaxSteps, lastInterval_ = kMaxSteps;  // kMaxSteps when there is none
+    double easeRate_ = 0;                                          // 0: not eased
     std::array<Step, kMaxSteps> steps_;
-    std::size_t count_ = 0;
-    std::size_t firstInterval_ = kMaxSteps, lastInterval_ = kMaxSteps;  // kMaxSteps when there is none
-    double easeRate_ = 0;                                              // 0: not eased
     // The fall run's: its fade and scale last fallFade_, its move fallMove_, eased at fallRate_.
     double fallFade_ = 0, fallMove_ = 0, fallRate_ = 1;
 };

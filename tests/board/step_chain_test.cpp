@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ const ChainCase kCases[] = {
              ->moveBy(0.1, eng::Vec2(0, -8));
      }},
 };
+
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class StepChainTest : public test::EngineTest, public ::testing::WithParamInterface<ChainCase> {};
 
