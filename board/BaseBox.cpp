@@ -1,5 +1,6 @@
 #include "board/BaseBox.h"
 
+#include <vector>
 
 #include "board/BoardConstants.h"
 #include "board/BoardServices.h"
@@ -33,6 +34,61 @@ eng::Sprite* glowSprite() {
     glow->setOpacity(0);
     return glow;
 }
+
+// The glows of cleared pieces: a clipping node whose stencil shows the piece's picture, with the
+// glow in it. A piece glows only in the moment before it leaves, so the nodes of one that has
+// gone serve the next: a cascade clears dozens. A director reset lets them all go.
+class GlowPool {
+public:
+    static GlowPool& instance() {
+        static GlowPool* pool = [] {
+            auto* made = new GlowPool();
+            eng::Director::instance().addResetHook([made] {
+                made->clips_.clear();
+                made->next_ = 0;
+            });
+            return made;
+        }();
+        return *pool;
+    }
+
+    // A clip out of the tree, its stencil showing `picture` at 0.9 of its size and its glow, named
+    // "guang", unlit. Null when the stencil or the glow picture is missing.
+    eng::ClippingNode* take(eng::Texture* picture) {
+        if (!picture) return nullptr;
+        // Pieces leave in about the order they began to glow: the search starts after the last clip taken.
+        for (std::size_t i = 0; i < clips_.size(); ++i) {
+            const std::size_t at = (next_ + i) % clips_.size();
+            eng::ClippingNode* clip = clips_[at].get();
+            // Free once nothing but the pool holds it: its piece has let it go.
+            if (clip->referenceCount() != 1) continue;
+            next_ = at + 1;
+            clip->stopAllActions();
+            auto* stencil = static_cast<eng::Sprite*>(clip->getStencil());
+            stencil->stopAllActions();
+            stencil->setTexture(picture);
+            eng::Node* glow = clip->getChildren().front();
+            glow->stopAllActions();
+            glow->setOpacity(0);
+            return clip;
+        }
+        eng::Sprite* stencil = eng::Sprite::createWithTexture(picture);
+        eng::Sprite* glow = glowSprite();
+        if (!stencil || !glow) return nullptr;
+        stencil->setScale(0.9f);
+        eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+        if (!clip) return nullptr;
+        clip->setAlphaThreshold(0.5f);
+        clip->addChild(glow, 1, "guang");
+        clips_.emplace_back(clip);
+        next_ = clips_.size();
+        return clip;
+    }
+
+private:
+    std::vector<eng::RefPtr<eng::ClippingNode>> clips_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -314,18 +370,17 @@ void BaseBox::light() {
         return;
     }
     if (imageName.empty()) return;
-    // The stencil shows the piece's own picture, which its sprite already holds.
-    eng::Sprite* stencil = sprite && sprite->getTexture() ? eng::Sprite::createWithTexture(sprite->getTexture())
-                                                          : eng::Sprite::create(imageName);
-    eng::Sprite* glow = glowSprite();
-    if (!stencil || !glow) return;
-    stencil->setScale(0.9f);
-    glowClip = eng::ClippingNode::create(stencil);
+    // The stencil shows the piece's own picture, which its sprite usually holds.
+    eng::Texture* picture = sprite ? sprite->getTexture() : nullptr;
+    if (!picture) {
+        eng::Sprite* named = eng::Sprite::create(imageName);
+        if (!named) return;
+        picture = named->getTexture();
+    }
+    glowClip = GlowPool::instance().take(picture);
     if (!glowClip) return;
-    glowClip->setAlphaThreshold(0.5f);
     addChild(glowClip);
-    glowClip->addChild(glow, 1, "guang");
-    glow->runAction(fade());
+    glowClip->getChildren().front()->runAction(fade());
 }
 
 void BaseBox::guangxiao() {

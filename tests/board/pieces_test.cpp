@@ -9,6 +9,7 @@
 #include "board_test.h"
 #include "engine/armature.h"
 #include "engine/audio_engine.h"
+#include "engine/clipping_node.h"
 #include "engine/random.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
@@ -139,6 +140,38 @@ TEST_F(PieceTest, FallTimesFollowTheSteps) {
     s->path = {{0, -1}, {1, -1}, {0, -1}};
     EXPECT_NEAR(s->move(), 0.12 + 0.108 + 0.12 + 0.1, 1e-5);
     EXPECT_FLOAT_EQ(BaseBox::create(1, 0, 0)->move(), 0.0f);
+}
+
+TEST_F(PieceTest, AGlowLeftByAGonePieceLightsTheNextPieceAsANewGlowWould) {
+    eng::Layer* layer = runEmptyScene();
+    // One piece leaves the board but is still held; another goes mid-glow without a cleanup, as
+    // in a scene's teardown.
+    eng::RefPtr<BaseBox> held = BaseBox::create(3, 1, 0);
+    layer->addChild(held.get());
+    held->light();
+    BaseBox* gone = BaseBox::create(1, 0, 0);
+    layer->addChild(gone);
+    gone->light();
+    stepFrames(3);
+    gone->removeFromParent(false);
+    held->removeFromParent();
+
+    BaseBox* next = BaseBox::create(2, 2, 0);
+    layer->addChild(next);
+    next->light();
+    ASSERT_NE(next->glowClip, nullptr);
+    EXPECT_NE(next->glowClip, held->glowClip);
+    EXPECT_EQ(held->glowClip->getParent(), held.get());
+    const auto* stencil = static_cast<const eng::Sprite*>(next->glowClip->getStencil());
+    EXPECT_EQ(picture(stencil), "box/box2.png");
+    EXPECT_FLOAT_EQ(stencil->getScale(), 0.9f);
+    EXPECT_FLOAT_EQ(next->glowClip->getAlphaThreshold(), 0.5f);
+    eng::Node* glow = next->glowClip->getChildByName("guang");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->getOpacity(), 0);
+    EXPECT_EQ(glow->getNumberOfRunningActions(), 1u);
+    stepFrames(3);
+    EXPECT_EQ(glow->getOpacity(), 75);  // half way up to 150
 }
 
 TEST_F(PieceTest, PiecesLandingCloseTogetherPlayOneLandingSound) {
