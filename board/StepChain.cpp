@@ -24,6 +24,8 @@ uint8_t fade(uint8_t from, uint8_t to, double t) {
 
 StepChain* StepChain::create() { return eng::make<StepChain>(); }
 
+StepChain::StepChain() = default;
+
 StepChain::~StepChain() {
     for (std::size_t i = 0; i < count_; ++i)
         if (steps_[i].kind == Kind::Then) steps_[i].action->release();

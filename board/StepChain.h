@@ -26,6 +26,8 @@ public:
     using Call = void (*)(eng::Node* target, void* data);
 
     static StepChain* create();
+    // Defined apart so that making one (`new StepChain()`) does not first clear all its steps.
+    StepChain();
     bool init() { return true; }
     ~StepChain() override;
 
