@@ -21,7 +21,16 @@ using namespace board;
 
 namespace {
 
-std::string piecePicture(int type) { return "box/box" + std::to_string(type) + ".png"; }
+// The plain colours' pictures are spelled once: every refill makes dozens of pieces.
+std::string piecePicture(int type) {
+    static const std::vector<std::string> colours = [] {
+        std::vector<std::string> names;
+        for (int t = 0; t <= kColours; ++t) names.push_back("box/box" + std::to_string(t) + ".png");
+        return names;
+    }();
+    if (type >= 0 && type <= kColours) return colours[type];
+    return "box/box" + std::to_string(type) + ".png";
+}
 
 // A weight below 0 or at 1000 and above counts 0.
 int clippedWeight(int value) { return (value < 0 || value >= kMaxWeight) ? 0 : value; }

@@ -27,12 +27,16 @@ constexpr float kObstacleSoundReset = 0.1f;
 constexpr float kCloudScale = 2.0f;
 constexpr int kFrostedLevel = 3;            // a ring obstacle at this level shows the frosted burst
 
-// The two burst pictures of each colour, spelled once: a cascade clears dozens of pieces.
+// The clear skeleton's animation and the two burst pictures of each colour, spelled once: a
+// cascade clears dozens of pieces.
 struct BurstPictures {
+    std::string skeleton = "danxiao";
+    std::string animation[kColours + 1];
     std::string first[kColours + 1];
     std::string second[kColours + 1];
     BurstPictures() {
         for (int type = 1; type <= kColours; ++type) {
+            animation[type] = "animation" + std::to_string(type);
             first[type] = "ani/danxiao/s1_box" + std::to_string(type) + ".png";
             second[type] = "ani/danxiao/s2_box" + std::to_string(type) + ".png";
         }
@@ -45,7 +49,7 @@ void GameKernel::boxAction(int type, int col, int row) {
     const eng::Vec2 at = getPoint(col, row);
     if (type >= 1 && type <= kColours) {
         static const BurstPictures pictures;
-        effects::skeleton(boardNode, "danxiao", "animation" + std::to_string(type), false, kZClearEffect, at,
+        effects::skeleton(boardNode, pictures.skeleton, pictures.animation[type], false, kZClearEffect, at,
                           kEffectSkeletonSeconds);
         effects::pooledBurst(boardNode, kZPooledBurst, at, pictures.first[type], kPooledBurstSeconds);
         effects::pooledBurst(boardNode, kZPooledBurst, at, pictures.second[type], kPooledBurstSeconds);
