@@ -175,20 +175,33 @@ void ActionManager::update(double dt) {
     // Actions started during this pass wait for the next frame.
     Entry* last = tail_;
     for (Entry* e = head_; e; e = e->next) {
-        if (Entry* n = e->next) {
+        if (Entry* n = e->next; n && n->quiet == 0) {
             // The next action and its node are needed soon: start loading them now.
             __builtin_prefetch(n->action);
             __builtin_prefetch(n->target);
         }
         if (!e->removed && !e->paused) {
+            double stepTime = dt;
+            if (e->quiet > 0) {
+                e->slept += dt;
+                if (e->slept < e->quiet) {
+                    if (e == last) break;
+                    continue;
+                }
+                stepTime = e->slept;
+                e->quiet = e->slept = 0;
+            }
             // The target and the action stay alive until this step returns, even when the step
             // removes the node or its parent.
             Node* target = e->target;
             Action* action = e->action;
             target->retain();
             action->retain();
-            action->step(dt);
-            if (!e->removed && action->isDone()) drop(e);
+            action->step(stepTime);
+            if (!e->removed) {
+                if (action->isDone()) drop(e);
+                else e->quiet = action->quietFor();
+            }
             action->release();
             target->release();
         }

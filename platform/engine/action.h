@@ -31,6 +31,9 @@ public:
     virtual void step(double dt) = 0;
     // Progress 0..1 (instants take 1). Eases may pass values outside 0..1.
     virtual void update(double /*t*/) {}
+    // Seconds of its own clock over which this running action's steps would only move that
+    // clock (it is waiting), less a margin; 0 when its next step may change something.
+    virtual double quietFor() const { return 0; }
     Node* getTarget() const { return target_; }
 
 protected:
@@ -41,6 +44,8 @@ class FiniteTimeAction : public Action {
 public:
     double getDuration() const { return duration_; }
     void setDuration(double d) { duration_ = d; }
+    // True for a plain delay, whose updates change nothing: a chain need not step it.
+    virtual bool onlyWaits() const { return false; }
 
 protected:
     double duration_ = 0.0;
@@ -52,6 +57,8 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(double dt) override;
+    // Only the manager's own steps move the clock: an action asleep there (see ActionManager)
+    // reads behind until it wakes.
     double getElapsed() const { return elapsed_; }
 
 protected:
@@ -83,6 +90,10 @@ struct ActionEntry {
     ActionEntry* targetNext = nullptr;
     bool removed = false;
     bool paused = false;  // the node's paused state, kept here so a frame's walk need not visit the node
+    // Asleep while quiet > 0: the action waits, so the walk adds each frame's time to `slept`
+    // without visiting the action, and hands it all over in the step that wakes it.
+    double quiet = 0;
+    double slept = 0;
 };
 
 // Runs every action of every node, in start order. Actions of a node that is not running wait.
@@ -94,7 +105,10 @@ struct ActionEntry {
 // costs what the node had (a node with none costs a null check). An entry removed outside the
 // pass is unlinked and freed at once; one removed during the pass stays linked (and skipped)
 // until the pass ends, so the walk never loses its place. A node's paused state matters only
-// while it has actions; its first action brings it. Entries are pooled (see takeEntry).
+// while it has actions; its first action brings it. Entries are pooled (see takeEntry). An
+// action that says it is waiting (quietFor) sleeps on its entry until its wait is nearly over
+// and then takes the time it slept in one step: a sequence that waits a second before a call
+// costs the walk an entry a frame, not the action and its node.
 class ActionManager {
 public:
     ActionManager() = default;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/log.h"
 #include "engine/node.h"
@@ -23,6 +22,10 @@ float shortestTurn(float from, float to) {
 }
 
 bool isInstantLength(double duration) { return duration <= kTimeEpsilon; }
+
+// A waiting action wakes this much before its wait ends, so the step that ends the wait sees
+// the same clock, within the engine's tolerance, as if it had been stepped every frame.
+constexpr double kQuietMargin = 2 * kTimeEpsilon;
 
 void retainAll(std::span<FiniteTimeAction* const> actions) {
     for (FiniteTimeAction* a : actions) a->retain();
@@ -272,6 +275,8 @@ void BezierTo::update(double t) {
 
 DelayTime* DelayTime::create(double duration) { return make<DelayTime>(duration); }
 
+double DelayTime::quietFor() const { return std::max(0.0, duration_ - elapsed_ - kQuietMargin); }
+
 Blink* Blink::create(double duration, int blinks) { return make<Blink>(duration, blinks); }
 
 bool Blink::init(double duration, int blinks) {
@@ -354,13 +359,13 @@ Sequence* Sequence::create(std::span<FiniteTimeAction* const> steps) { return ma
 bool Sequence::init(std::span<FiniteTimeAction* const> steps) {
     if (anyNull(steps, "Sequence")) return false;
     retainAll(steps);
-    steps_.reserve(steps.size());
+    steps_.resize(steps.size());
     double at = 0;
     firstInterval_ = lastInterval_ = steps.size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         double d = steps[i]->getDuration();
-        steps_.push_back(Step{steps[i], at, d});
-        steps_.back().waits = typeid(*steps[i]) == typeid(DelayTime);
+        steps_[i] = Step{steps[i], at, d};
+        steps_[i].waits = steps[i]->onlyWaits();
         if (!isInstantLength(d)) {
             if (firstInterval_ == steps.size()) firstInterval_ = i;
             lastInterval_ = i;
@@ -428,6 +433,16 @@ void Sequence::update(double t) {
     }
 }
 
+double Sequence::quietFor() const {
+    if (!target_ || firstTick_) return 0;
+    for (const Step& s : steps_) {
+        if (s.finished) continue;
+        if (!s.waits || !s.started || isInstantLength(s.duration)) return 0;
+        return std::max(0.0, s.start + s.duration - elapsed_ - kQuietMargin);
+    }
+    return 0;
+}
+
 void Sequence::stop() {
     for (Step& s : steps_)
         if (s.started && s.action->getTarget()) s.action->stop();
@@ -441,11 +456,11 @@ Spawn* Spawn::create(std::span<FiniteTimeAction* const> actions) { return make<S
 bool Spawn::init(std::span<FiniteTimeAction* const> actions) {
     if (anyNull(actions, "Spawn")) return false;
     retainAll(actions);
-    parts_.reserve(actions.size());
+    parts_.resize(actions.size());
     double longest = 0;
-    for (FiniteTimeAction* a : actions) {
-        parts_.push_back(Part{a});
-        longest = std::max(longest, a->getDuration());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        parts_[i] = Part{actions[i]};
+        longest = std::max(longest, actions[i]->getDuration());
     }
     return initWithDuration(longest);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -25,6 +26,37 @@
 #include "engine/geometry.h"
 
 namespace eng {
+
+// The steps of a composite, kept inside the composite when there are few of them: building and
+// stepping a short chain then touches one allocation, not two.
+template <class T, std::size_t N>
+class InlineList {
+public:
+    InlineList() = default;
+    InlineList(const InlineList&) = delete;
+    InlineList& operator=(const InlineList&) = delete;
+    // Makes room for exactly `count` default items; called once, before any item is used.
+    void resize(std::size_t count) {
+        if (count > N) {
+            heap_ = std::make_unique<T[]>(count);
+            data_ = heap_.get();
+        }
+        size_ = count;
+    }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    T inline_[N] = {};
+    std::unique_ptr<T[]> heap_;
+    T* data_ = inline_;
+    std::size_t size_ = 0;
+};
 
 // ----- interval actions -----
 
@@ -171,6 +203,8 @@ class DelayTime : public IntervalAction {
 public:
     static DelayTime* create(double duration);
     bool init(double duration) { return initWithDuration(duration); }
+    bool onlyWaits() const override { return true; }
+    double quietFor() const override;
 };
 
 // Toggles visibility `blinks` times (hidden for the first half of each blink); the visibility the
@@ -271,6 +305,8 @@ public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
     void stop() override;
+    // Quiet while its current step is a delay that has begun and everything before it is done.
+    double quietFor() const override;
 
 private:
     struct Step {
@@ -282,7 +318,7 @@ private:
         bool waits = false;     // a plain delay: its updates change nothing
     };
     void begin(Step& s);
-    std::vector<Step> steps_;
+    InlineList<Step, 6> steps_;  // the fall, the longest common chain, has six steps
     std::size_t firstInterval_ = 0, lastInterval_ = 0;  // size() when there is none
 };
 
@@ -310,7 +346,7 @@ private:
         FiniteTimeAction* action = nullptr;
         bool finished = false;
     };
-    std::vector<Part> parts_;
+    InlineList<Part, 4> parts_;
 };
 
 // Runs an action `times` times back to back; each run starts afresh from the node's state then.

@@ -33,6 +33,7 @@ void Director::reset() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
+        queued_.store(false, std::memory_order_relaxed);
     }
     AutoreleasePool::drain();
     actions_->removeAll();
@@ -108,6 +109,7 @@ void Director::post(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(true, std::memory_order_release);
 }
 
 void Director::runOnMain(std::function<void()> fn) {
@@ -122,10 +124,12 @@ std::size_t Director::pendingJobs() const {
 }
 
 void Director::drainQueue() {
+    if (!queued_.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> jobs;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         jobs.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
     // Jobs posted by these jobs run in the next frame.
     for (auto& job : jobs) job();

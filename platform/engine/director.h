@@ -12,6 +12,7 @@
 // wait for the restart.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,6 +133,8 @@ private:
     std::thread::id mainThread_;
     mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    // Set with the queue's lock held whenever it has jobs: a frame with none skips the lock.
+    std::atomic<bool> queued_{false};
     std::function<void()> asyncPump_;
     std::vector<std::function<void()>> resetHooks_;
     std::vector<std::function<void()>> frameEndHooks_;

@@ -16,6 +16,13 @@ namespace eng {
 class Scheduler;
 struct ScheduledTimers;
 
+inline constexpr std::size_t kPooledObjectBytes = 512;
+
+// The pools behind Object's operator new and delete, whole even where a sanitizer build sends
+// objects to the heap; `size` is the object's, at most kPooledObjectBytes.
+void* takePooledMemory(std::size_t size);
+void givePooledMemory(void* memory, std::size_t size) noexcept;
+
 class Object {
 public:
     Object(const Object&) = delete;
@@ -36,6 +43,11 @@ public:
     int referenceCount() const { return refs_; }
     // From now on this object's destructor calls the destroyed hook (see below).
     void watchDestruction() { watched_ = true; }
+
+    // Objects of up to kPooledObjectBytes come from free lists kept per size (see object.cpp):
+    // effects are made and freed by the hundred in a frame, in bursts of one size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
 protected:
     Object() = default;

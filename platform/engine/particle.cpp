@@ -117,6 +117,7 @@ void ParticleSystem::resetSystem() {
     finished_ = false;
     elapsed_ = 0.0;
     stoppedAt_ = -1.0;
+    scheduleUpdate();
 }
 
 void ParticleSystem::stopSystem() {
@@ -132,7 +133,10 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (finished_) return;
+    if (finished_) {
+        unscheduleUpdate();  // added again after it finished: still nothing to move
+        return;
+    }
     elapsed_ += dt;
     if (active_ && duration_ != kParticleDurationInfinite && elapsed_ + kTimeEpsilon >= duration_) {
         active_ = false;
@@ -141,6 +145,8 @@ void ParticleSystem::update(float dt) {
     if (active_) return;
     if (elapsed_ + kTimeEpsilon < stoppedAt_ + life_ + lifeVar_) return;
     finished_ = true;
+    // Nothing moves any more: the frames stop calling until a reset starts the system again.
+    unscheduleUpdate();
     if (autoRemove_ && getParent()) {
         // Keep this object alive to the end of the frame: the parent may hold the last reference.
         retain();

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
@@ -45,6 +46,12 @@ struct State {
         std::function<void()> then;
     };
     std::deque<AfterWrite> afterWrites;
+    // The writer's change count when the main thread last took its answers, and when it last
+    // asked whether a journal left on disk waits for a retry (and the answer): a frame's end
+    // takes the writer's lock only when something changed.
+    uint64_t deliveredAt = ~uint64_t{0};
+    uint64_t retryAskedAt = ~uint64_t{0};
+    bool retryWanted = false;
 };
 
 // One commit for the writer: the files of every hand-over it holds, the newest contents of each.
@@ -73,7 +80,11 @@ struct Writer {
     bool lastOk = true;
     bool journalLeft = false;  // the writer's journalLeft after its last job
     std::vector<Answer> answers;
+    // Moves, under `mutex`, after every change of the fields above; read without the lock.
+    std::atomic<uint64_t> changes{0};
     std::thread thread;
+
+    void changed() { changes.fetch_add(1, std::memory_order_release); }
     const Writer* parent = nullptr;  // in a forked child: the writer it took over from, kept reachable
 
     bool isIdle() const { return !waiting && !busy; }
@@ -101,6 +112,7 @@ void onForkChild() {
     fresh->lastOk = old->lastOk;
     fresh->journalLeft = old->journalLeft;
     fresh->answers = old->answers;
+    fresh->changes.store(old->changes.load() + 1);
     fresh->parent = old;
     g_writer = fresh;
 }
@@ -129,6 +141,7 @@ State& state() {
             Writer& w = writer();
             std::lock_guard<std::mutex> lock(w.mutex);
             w.journalLeft = false;
+            w.changed();
         });
         return created;
     }();
@@ -276,6 +289,7 @@ void runWriter(Writer* w) {
         w->lastOk = ok;
         w->journalLeft = left;
         if (!owners.empty()) w->answers.push_back({std::move(owners), ok});
+        w->changed();
         w->idle.notify_all();
     }
 }
@@ -309,6 +323,7 @@ uint64_t handOver(std::vector<CommitFile> files, const std::vector<int>& owners)
     for (int id : owners)
         if (std::find(job.owners.begin(), job.owners.end(), id) == job.owners.end()) job.owners.push_back(id);
     job.ticket = ++w.handed;
+    w.changed();
     const uint64_t ticket = job.ticket;
     w.wake.notify_one();
     if (s.writeThrough) w.idle.wait(lock, [&w, ticket] { return w.written >= ticket; });
@@ -327,6 +342,7 @@ void deliver() {
     Writer& w = writer();
     std::vector<Answer> answers;
     uint64_t written = 0;
+    s.deliveredAt = w.changes.load(std::memory_order_acquire);
     {
         std::lock_guard<std::mutex> lock(w.mutex);
         answers.swap(w.answers);
@@ -380,7 +396,8 @@ int SaveJournal::addSource(Source source) {
     if (!s.hooked) {
         s.hooked = true;
         Director::instance().addFrameEndHook([] {
-            deliver();
+            State& st = state();
+            if (!st.afterWrites.empty() || writer().changes.load(std::memory_order_acquire) != st.deliveredAt) deliver();
             commitPending();
         });
     }
@@ -403,9 +420,13 @@ void SaveJournal::commitPending() {
     }
     if (files.empty()) {
         Writer& w = writer();
+        const uint64_t changes = w.changes.load(std::memory_order_acquire);
+        if (changes == s.retryAskedAt && !s.retryWanted) return;
         std::lock_guard<std::mutex> lock(w.mutex);
         // A journal a failed commit left is tried again, unless a commit on its way will.
-        if (!w.journalLeft || w.waiting) return;
+        s.retryAskedAt = changes;
+        s.retryWanted = w.journalLeft && !w.waiting;
+        if (!s.retryWanted) return;
     }
     handOver(std::move(files), owners);
     if (s.writeThrough) deliver();
@@ -479,6 +500,7 @@ void SaveJournal::recover() {
         Writer& w = writer();
         std::lock_guard<std::mutex> lock(w.mutex);
         w.journalLeft = true;
+        w.changed();
         return;
     }
     log("SaveJournal: applied the commit of %zu files that the last run left", files->size());

@@ -375,6 +375,53 @@ TEST_F(ActionsTest, SeveralActionsOnOneNodeRunInParallelInStartOrder) {
     EXPECT_EQ(node->getPosition(), Vec2(10, 20));  // concurrent move-bys add up
 }
 
+// A waiting chain sleeps in the manager and takes the time it slept when it wakes: its calls
+// land on the frames of a chain that moves (and so is stepped every frame), whatever the frame
+// length, including a stretch off the scene, where neither clock moves.
+TEST_F(ActionsTest, WaitingChainsCallOnTheFramesOfChainsSteppedEveryFrame) {
+    using Call = std::function<FiniteTimeAction*()>;
+    // A delay, or a move by nothing that lasts as long.
+    auto wait = [](bool moving, double seconds) -> FiniteTimeAction* {
+        if (moving) return eng::MoveBy::create(seconds, {0, 0});
+        return DelayTime::create(seconds);
+    };
+    const std::vector<std::pair<const char*, std::function<FiniteTimeAction*(bool, const Call&)>>> chains = {
+        {"waits first",
+         [&](bool moving, const Call& call) {
+             return Sequence::create(wait(moving, 0.7), call(), wait(moving, 0.35), call());
+         }},
+        {"waits after fades",
+         [&](bool moving, const Call& call) {
+             return Sequence::create(eng::FadeTo::create(0.25, 100), wait(moving, 0.4), call(),
+                                     eng::FadeTo::create(0.1, 50), wait(moving, 0.9), call());
+         }},
+    };
+    for (const auto& [name, chain] : chains) {
+        SCOPED_TRACE(name);
+        Node* holder = Node::create();
+        layer->addChild(holder);
+        eng::RefPtr<Node> keep(holder);
+        std::vector<uint64_t> calls[2];
+        for (int moving = 0; moving < 2; ++moving) {
+            Node* n = Node::create();
+            holder->addChild(n);
+            std::vector<uint64_t>* out = &calls[moving];
+            n->runAction(chain(moving == 1, [this, out] { return CallFunc::create([this, out] { out->push_back(frame()); }); }));
+        }
+        const double frameLengths[] = {1.0 / 60, 1.0 / 30, 1.0 / 45};
+        for (int i = 0; i < 150; ++i) {
+            director().setAnimationInterval(frameLengths[i % 3]);
+            if (i == 20) holder->removeFromParent(false);
+            if (i == 50) layer->addChild(holder);
+            stepFrames(1);
+        }
+        director().setAnimationInterval(1.0 / 60);
+        ASSERT_EQ(calls[1].size(), 2u);
+        EXPECT_EQ(calls[0], calls[1]);
+        holder->removeFromParent();
+    }
+}
+
 TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRun) {
     node->runAction(eng::RepeatForever::create(eng::RotateYBy::create(0.3, 180)));
     stepFrames(18);

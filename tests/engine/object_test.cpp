@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "engine/object.h"
 #include "support/engine_test.h"
 
@@ -83,6 +88,48 @@ TEST_F(ObjectTest, RefPtrKeepsAnObjectPastTheDrain) {
     EXPECT_EQ(destroyed, 0);
     held.reset();
     EXPECT_EQ(destroyed, 1);
+}
+
+// Blocks of every pooled size, taken and given back on two threads (one giving back what the
+// other took), are aligned for any object and never share a byte while both are held.
+TEST(ObjectPools, BlocksAreAlignedAndNeverOverlapAcrossSizesAndThreads) {
+    struct Block {
+        unsigned char* memory;
+        std::size_t size;
+        unsigned char mark;
+    };
+    auto take = [](std::vector<Block>& held, int round) {
+        for (std::size_t size = 1; size <= eng::kPooledObjectBytes; size += 7) {
+            auto* memory = static_cast<unsigned char*>(eng::takePooledMemory(size));
+            const auto mark = static_cast<unsigned char>(size + round);
+            std::memset(memory, mark, size);
+            held.push_back({memory, size, mark});
+        }
+    };
+    auto intact = [](const std::vector<Block>& held) {
+        for (const Block& b : held) {
+            if (reinterpret_cast<std::uintptr_t>(b.memory) % alignof(std::max_align_t) != 0) return false;
+            for (std::size_t i = 0; i < b.size; ++i)
+                if (b.memory[i] != b.mark) return false;
+        }
+        return true;
+    };
+    std::vector<Block> mine, theirs;
+    for (int round = 0; round < 40; ++round) take(mine, round);
+    std::thread([&] {
+        for (int round = 0; round < 40; ++round) take(theirs, round + 1);
+    }).join();
+    EXPECT_TRUE(intact(mine));
+    EXPECT_TRUE(intact(theirs));
+    // Half of each thread's blocks go back here, the rest stay held while new ones are taken.
+    for (std::size_t i = 0; i < theirs.size(); i += 2) eng::givePooledMemory(theirs[i].memory, theirs[i].size);
+    for (std::size_t i = 1; i < mine.size(); i += 2) eng::givePooledMemory(mine[i].memory, mine[i].size);
+    std::vector<Block> held;
+    for (std::size_t i = 1; i < theirs.size(); i += 2) held.push_back(theirs[i]);
+    for (std::size_t i = 0; i < mine.size(); i += 2) held.push_back(mine[i]);
+    for (int round = 0; round < 60; ++round) take(held, round + 2);
+    EXPECT_TRUE(intact(held));
+    for (const Block& b : held) eng::givePooledMemory(b.memory, b.size);
 }
 
 }  // namespace

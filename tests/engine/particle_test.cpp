@@ -144,6 +144,8 @@ TEST_F(ParticleTest, RestartRunsTheEffectAgain) {
     EXPECT_DOUBLE_EQ(p->getElapsed(), 0.0);
     stepSeconds(0.25);
     EXPECT_TRUE(p->isActive());
+    stepSeconds(2);
+    EXPECT_TRUE(p->isFinished()) << "the second run ends as the first did";
 }
 
 // A file is read once until the director resets: a burst made again takes the settings read

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -109,6 +110,19 @@ TEST_F(SaveWriterTest, ALaterSaveIsNeverOvertakenAndSavesThatPileUpLandAsTheNewe
     EXPECT_THAT(answers(), ElementsAre(std::make_pair(std::this_thread::get_id(), true),
                                        std::make_pair(std::this_thread::get_id(), true)))
         << "one answer per commit written, on the main thread";
+}
+
+// Nothing waits for the writer here: the answer comes with some later frame's end.
+TEST_F(SaveWriterTest, AnAnswerReachesTheMainThreadAtAFrameEndAfterTheWrite) {
+    addSource("a.txt");
+    change("a.txt", "1");
+    stepFrames(1);
+    constexpr int kPatientFrames = 5000;  // of a millisecond each
+    for (int i = 0; i < kPatientFrames && answers().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepFrames(1);
+    }
+    EXPECT_THAT(answers(), ElementsAre(std::make_pair(std::this_thread::get_id(), true)));
 }
 
 TEST_F(SaveWriterTest, CommitsThatJoinWriteEveryFileOfEachInOneJournal) {
