@@ -13,6 +13,9 @@ namespace {
 
 bool instantLength(double seconds) { return seconds <= eng::kTimeEpsilon; }
 
+// How far short of a wait's end a sleeping chain wakes, as an engine sequence does.
+constexpr double kQuietMargin = 2 * eng::kTimeEpsilon;
+
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
 uint8_t fade(uint8_t from, uint8_t to, double t) {
@@ -258,6 +261,17 @@ void StepChain::update(double t) {
         if (!target_) return;
         if (!passed) break;
     }
+}
+
+double StepChain::quietFor() const {
+    if (!target_ || firstTick_ || easeRate_ > 0) return 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Step& s = steps_[i];
+        if (s.finished) continue;
+        if (s.kind != Kind::Wait || !s.started || instantLength(s.duration)) return 0;
+        return std::max(0.0, s.start + s.duration - elapsed_ - kQuietMargin);
+    }
+    return 0;
 }
 
 void StepChain::stop() {

@@ -47,6 +47,9 @@ public:
     void startWithTarget(eng::Node* target) override;
     void update(double t) override;
     void stop() override;
+    // In a wait the chain sleeps in the action manager until the wait is nearly over, as an
+    // engine sequence does.
+    double quietFor() const override;
 
 private:
     enum class Kind : uint8_t { Wait, MoveBy, ScaleTo, FadeTo, FallRun, Then, Call, RemoveSelf };
