@@ -35,6 +35,15 @@ void GameKernel::fillBox() {
         return !teleports[c] && freeCells[c] == 0 && (c == 0 || freeCells[c - 1] == 0) &&
                (c + 1 >= cols || freeCells[c + 1] == 0);
     };
+    // The first tests of fillDown: the cell under the piece (past cells that do not exist) is
+    // free, or it is the next row and a cell beside it is.
+    auto mayFall = [&](int c, int r) {
+        int t = r - 1;
+        while (t >= 0 && holeMap[c][t] == kHoleNone) --t;
+        if (t < 0) return false;
+        auto freeCell = [&](int cc) { return holeMap[cc][t] == 0 && !boxes[cc][t] && !obstacles[cc][t]; };
+        return freeCell(c) || (t == r - 1 && ((c > 0 && freeCell(c - 1)) || (c + 1 < cols && freeCell(c + 1))));
+    };
     // What stops a cell from taking part does not change while the refill is planned.
     bool open[COLS][ROWS];
     for (int c = 0; c < cols; ++c)
@@ -51,32 +60,16 @@ void GameKernel::fillBox() {
         moved = false;
         // A piece only moves onto a free cell below it, in its column or diagonally beside it,
         // or through a teleport; an empty cell only takes a new piece under the top or a spawn
-        // hole. Any other cell is passed over. The lowest free row of each column (rows when
-        // none) is kept as a bound that a move lowers.
-        int lowestFree[COLS + 2];
-        lowestFree[0] = lowestFree[cols + 1] = rows;
-        for (int c = 0; c < cols; ++c) {
-            lowestFree[c + 1] = rows;
-            for (int r = 0; r < rows; ++r) {
-                if (holeMap[c][r] == 0 && !boxes[c][r] && !obstacles[c][r]) {
-                    lowestFree[c + 1] = r;
-                    break;
-                }
-            }
-        }
+        // hole. Any other cell is passed over.
         for (int r = rows - 1; r >= 0; --r) {
             for (int c = 0; c < cols; ++c) {
                 if (!open[c][r]) continue;
                 if (boxes[c][r]) {
-                    if (tpDown[c][r] < 1 && std::min({lowestFree[c], lowestFree[c + 1], lowestFree[c + 2]}) >= r)
-                        continue;
+                    if (tpDown[c][r] < 1 && !mayFall(c, r)) continue;
                 } else if (r != rows - 1 && holeMap[c][r + 1] != kHoleSpawn) {
                     continue;
                 }
-                if (still(c) || !fill(c, r)) continue;
-                moved = true;
-                // Only this cell's piece moves, so only this cell may have become free.
-                if (!boxes[c][r]) lowestFree[c + 1] = std::min(lowestFree[c + 1], r);
+                if (!still(c) && fill(c, r)) moved = true;
             }
         }
     }
