@@ -56,7 +56,7 @@ public:
     bool moving = false;
     std::vector<eng::Vec2> path;
     eng::Sprite* sprite = nullptr;
-    eng::ClippingNode* glowClip = nullptr;
+    eng::ClippingNode* glowClip = nullptr;  // from a pool the pieces share: a gone piece's serves the next
     std::string imageName;
 
     BaseBox();
