@@ -248,9 +248,8 @@ void BaseBox::setSpecial(int newSpecial) {
                 if (auto* boom = eng::Armature::create("pigzhadan")) {
                     addChild(boom, kZArmature, "boom");
                     boom->playByIndex(type - 1, true);
-                    boom->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3, 1.5f),
-                                                          eng::ScaleTo::create(0.2, 0.85f, 1.2f),
-                                                          eng::ScaleTo::create(0.2, 0.98f)));
+                    boom->runAction(
+                        StepChain::create()->scaleTo(0.3, 1.5f, 1.5f)->scaleTo(0.2, 0.85f, 1.2f)->scaleTo(0.2, 0.98f, 0.98f));
                 }
             }
             break;
@@ -273,8 +272,8 @@ void BaseBox::setSpecial(int newSpecial) {
             break;
     }
     if (sprite) {
-        sprite->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2, 1.3f), eng::ScaleTo::create(0.2, 0.9f, 1.1f),
-                                                eng::ScaleTo::create(0.2, 0.98f)));
+        sprite->runAction(
+            StepChain::create()->scaleTo(0.2, 1.3f, 1.3f)->scaleTo(0.2, 0.9f, 1.1f)->scaleTo(0.2, 0.98f, 0.98f));
     }
 }
 
@@ -409,8 +408,8 @@ void BaseBox::guangxiao() {
 
 void BaseBox::jump() {
     if (!sprite) return;
-    sprite->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15, 1.2f, 0.8f), eng::ScaleTo::create(0.15, 0.9f, 1.1f),
-                                            eng::ScaleTo::create(0.1, 0.98f)));
+    sprite->runAction(
+        StepChain::create()->scaleTo(0.15, 1.2f, 0.8f)->scaleTo(0.15, 0.9f, 1.1f)->scaleTo(0.1, 0.98f, 0.98f));
 }
 
 void BaseBox::setSugar() {
@@ -421,7 +420,7 @@ void BaseBox::setSugar() {
 }
 
 void BaseBox::click() {
-    runAction(eng::Sequence::create(eng::ScaleTo::create(0.1, 1.1f), eng::ScaleTo::create(0.1, 1.0f)));
+    runAction(StepChain::create()->scaleTo(0.1, 1.1f, 1.1f)->scaleTo(0.1, 1.0f, 1.0f));
 }
 
 eng::Rect BaseBox::getBoxRect() {
