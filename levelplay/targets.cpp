@@ -5,6 +5,7 @@
 #include "app/AudioUtils.h"
 #include "board/BaseBox.h"
 #include "board/GameKernel.h"
+#include "board/StepChain.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/director.h"
@@ -45,7 +46,7 @@ void playArrivalBurst(eng::Node* parent, const eng::Vec2& at) {
     burst->setPosition(at);
     parent->addChild(burst, kZArrivalBurst);
     burst->playByIndex(0);
-    burst->runAction(eng::Sequence::create(eng::DelayTime::create(kBurstSeconds), eng::RemoveSelf::create()));
+    burst->runAction(board::StepChain::create()->wait(kBurstSeconds)->removeSelf());
 }
 
 }  // namespace
@@ -282,15 +283,15 @@ void GameKernel::boxCollect(int i, int col, int row, int c, eng::Node* pic, floa
         if (!collectSoundGate) {
             collectSoundGate = true;
             AudioUtils::playSound(kCollectSound);
-            runAction(eng::Sequence::create(eng::DelayTime::create(kCollectGateSeconds),
-                                            eng::CallFunc::create([this] { collectSoundGate = false; })));
+            runAction(board::StepChain::create()->wait(kCollectGateSeconds)->call(
+                [](eng::Node*, void* gate) { *static_cast<bool*>(gate) = false; }, &collectSoundGate));
         }
         if (targetLabels[i]) targetLabels[i]->setString(std::to_string(targetShown[i]));
         if (targetIcons[i]) {
             constexpr float kGrowSeconds = 0.12f, kBackSeconds = 0.1f;
-            targetIcons[i]->runAction(eng::Sequence::create(
-                eng::ScaleTo::create(kGrowSeconds, targetIconScale * kIconPulse * K),
-                eng::ScaleTo::create(kBackSeconds, targetIconScale * K)));
+            const float pulse = targetIconScale * kIconPulse * K, back = targetIconScale * K;
+            targetIcons[i]->runAction(
+                board::StepChain::create()->scaleTo(kGrowSeconds, pulse, pulse)->scaleTo(kBackSeconds, back, back));
         }
         if (targetShown[i] == 0) Targetlizi(i);
         playArrivalBurst(this, end);
@@ -330,8 +331,11 @@ void GameKernel::boxCollect(int i, int col, int row, int c, eng::Node* pic, floa
                               eng::EaseBackInOut::create(eng::ScaleTo::create(kGrowSeconds, K * u * S)),
                               eng::DelayTime::create(kHoldSeconds), eng::ScaleTo::create(kShrinkSeconds, K * 0.8f * S),
                               eng::ScaleTo::create(kLandSeconds, K * 1.2f * S)));
-    pic->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::EaseIn::create(flight, kFlightEase),
-                                         eng::CallFunc::create(arrival), eng::RemoveSelf::create()));
+    pic->runAction(board::StepChain::create()
+                       ->wait(delay)
+                       ->then(eng::EaseIn::create(flight, kFlightEase))
+                       ->then(eng::CallFunc::create(arrival))
+                       ->removeSelf());
 }
 
 void GameKernel::Targetlizi(int i) {
