@@ -6,6 +6,7 @@
 #include "board/BaseBox.h"
 #include "board/GameKernel.h"
 #include "board/StepChain.h"
+#include "board/effect_nodes.h"
 #include "engine/actions.h"
 #include "engine/armature.h"
 #include "engine/director.h"
@@ -280,12 +281,7 @@ void GameKernel::boxCollect(int i, int col, int row, int c, eng::Node* pic, floa
 
     auto arrival = [this, i, K, end] {
         targetShown[i] -= 1;
-        if (!collectSoundGate) {
-            collectSoundGate = true;
-            AudioUtils::playSound(kCollectSound);
-            runAction(board::StepChain::create()->wait(kCollectGateSeconds)->call(
-                [](eng::Node*, void* gate) { *static_cast<bool*>(gate) = false; }, &collectSoundGate));
-        }
+        board::effects::gatedSound(this, collectSoundGate, kCollectSound, kCollectGateSeconds);
         if (targetLabels[i]) targetLabels[i]->setString(std::to_string(targetShown[i]));
         if (targetIcons[i]) {
             constexpr float kGrowSeconds = 0.12f, kBackSeconds = 0.1f;
