@@ -18,6 +18,7 @@ struct ScheduledTimer {
     unsigned remaining = kRepeatForever;
     bool inDelay = false;
     bool isUpdate = false;
+    bool paused = false;  // the record's, kept here so a frame's walk need not visit the record
 };
 
 void Scheduler::List::append(Timer* t) {
@@ -43,8 +44,14 @@ Scheduler::~Scheduler() {
 
 ScheduledTimers& Scheduler::recordFor(const Object* target, bool paused) {
     if (!target->timers_) target->timers_ = new ScheduledTimers();
-    if (paused) target->timers_->paused = true;
+    if (paused) setPaused(*target->timers_, true);
     return *target->timers_;
+}
+
+void Scheduler::setPaused(ScheduledTimers& record, bool paused) {
+    record.paused = paused;
+    if (record.update) record.update->paused = paused;
+    for (Timer* t : record.timers) t->paused = paused;
 }
 
 Scheduler::Timer* Scheduler::findTimer(const ScheduledTimers& record, const std::string& key) {
@@ -67,6 +74,7 @@ void Scheduler::schedule(ScheduleFn fn, const Object* target, const std::string&
         t->target = target;
         t->owner = &owner;
         t->key = key;
+        t->paused = owner.paused;
         owner.timers.push_back(t);
         timers_.append(t);
         ++live_;
@@ -94,6 +102,7 @@ void Scheduler::scheduleUpdate(ScheduleFn fn, const Object* target, bool paused)
         t->target = target;
         t->owner = &owner;
         t->isUpdate = true;
+        t->paused = owner.paused;
         owner.update = t;
         updates_.append(t);
         ++live_;
@@ -170,11 +179,11 @@ bool Scheduler::isScheduled(const std::string& key, const Object* target) const 
 }
 
 void Scheduler::pauseTarget(const Object* target) {
-    if (target && target->timers_) target->timers_->paused = true;
+    if (target && target->timers_) setPaused(*target->timers_, true);
 }
 
 void Scheduler::resumeTarget(const Object* target) {
-    if (target && target->timers_) target->timers_->paused = false;
+    if (target && target->timers_) setPaused(*target->timers_, false);
 }
 
 bool Scheduler::isTargetPaused(const Object* target) const { return target && target->timers_ && target->timers_->paused; }
@@ -192,12 +201,12 @@ void Scheduler::update(double dt) {
     updating_ = true;
     Timer* last = updates_.tail;
     for (Timer* t = updates_.head; t; t = t->next) {
-        if (t->owner && !t->owner->paused) fire(t, static_cast<float>(dt));
+        if (t->owner && !t->paused) fire(t, static_cast<float>(dt));
         if (t == last) break;
     }
     last = timers_.tail;
     for (Timer* t = timers_.head; t; t = t->next) {
-        if (t->owner && !t->owner->paused) {
+        if (t->owner && !t->paused) {
             t->elapsed += dt;
             const double due = t->inDelay ? t->delay : t->interval;
             if (t->elapsed + kTimeEpsilon >= due) {

@@ -10,8 +10,9 @@
 // - Frame order is kept by two intrusive lists (updates, interval timers) in registration order.
 //   A timer removed outside the pass is unlinked and freed at once; one removed during the pass
 //   stays linked until the pass ends, so the walk never loses its place.
-// - A target's paused state lives in its record, which exists while it has timers. Nodes pass
-//   their running state with every schedule, so nothing is lost when the record goes.
+// - A target's paused state lives in its record, which exists while it has timers, and is copied
+//   into each of its timers, so a frame's walk reads only the timers. Nodes pass their running
+//   state with every schedule, so nothing is lost when the record goes.
 #pragma once
 
 #include <string>
@@ -65,6 +66,8 @@ private:
         void unlink(Timer* t);
     };
     ScheduledTimers& recordFor(const Object* target, bool paused);
+    // Sets a record's paused state and its copy in each of its timers.
+    static void setPaused(ScheduledTimers& record, bool paused);
     static Timer* findTimer(const ScheduledTimers& record, const std::string& key);
     // Takes a timer out of its target's record (the record goes with its last timer) and frees
     // it, or leaves that to the end of the pass.
