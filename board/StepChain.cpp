@@ -13,9 +13,6 @@ namespace {
 
 bool instantLength(double seconds) { return seconds <= eng::kTimeEpsilon; }
 
-// How far short of a wait's end a sleeping chain wakes, as an engine sequence does.
-constexpr double kQuietMargin = 2 * eng::kTimeEpsilon;
-
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
 uint8_t fade(uint8_t from, uint8_t to, double t) {
@@ -269,7 +266,7 @@ double StepChain::quietFor() const {
         const Step& s = steps_[i];
         if (s.finished) continue;
         if (s.kind != Kind::Wait || !s.started || instantLength(s.duration)) return 0;
-        return std::max(0.0, s.start + s.duration - elapsed_ - kQuietMargin);
+        return std::max(0.0, s.start + s.duration - elapsed_ - eng::kQuietMargin);
     }
     return 0;
 }

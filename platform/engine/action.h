@@ -20,6 +20,10 @@ namespace eng {
 class Node;
 
 inline constexpr double kTimeEpsilon = 1e-6;
+// A waiting action (see quietFor) wakes this much before its wait ends, so the step that ends
+// the wait sees the same clock, within the engine's tolerance, as if it had been stepped every
+// frame.
+inline constexpr double kQuietMargin = 2 * kTimeEpsilon;
 
 class Action : public Object {
 public:

@@ -23,10 +23,6 @@ float shortestTurn(float from, float to) {
 
 bool isInstantLength(double duration) { return duration <= kTimeEpsilon; }
 
-// A waiting action wakes this much before its wait ends, so the step that ends the wait sees
-// the same clock, within the engine's tolerance, as if it had been stepped every frame.
-constexpr double kQuietMargin = 2 * kTimeEpsilon;
-
 void retainAll(std::span<FiniteTimeAction* const> actions) {
     for (FiniteTimeAction* a : actions) a->retain();
 }
