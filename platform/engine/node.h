@@ -179,6 +179,7 @@ public:
 protected:
     // Subclass hook run after a child has been attached (and entered, when running).
     virtual void onChildAdded(Node*) {}
+    bool isUpdateScheduled() const { return updateScheduled_; }
 
 private:
     void insertChild(Node* child, int z);

@@ -78,12 +78,12 @@ void givePooledMemory(void* memory, std::size_t size) noexcept {
     pools.free[index] = block;
 }
 
-void* Object::operator new(std::size_t size) {
+void* allocateSmall(std::size_t size) {
     if (!TILECORE_POOL_OBJECTS || size > kPooledObjectBytes) return ::operator new(size);
     return takePooledMemory(size);
 }
 
-void Object::operator delete(void* memory, std::size_t size) noexcept {
+void freeSmall(void* memory, std::size_t size) noexcept {
     if (!memory) return;
     if (!TILECORE_POOL_OBJECTS || size > kPooledObjectBytes) {
         ::operator delete(memory);

@@ -22,6 +22,10 @@ inline constexpr std::size_t kPooledObjectBytes = 512;
 // objects to the heap; `size` is the object's, at most kPooledObjectBytes.
 void* takePooledMemory(std::size_t size);
 void givePooledMemory(void* memory, std::size_t size) noexcept;
+// What Object's operator new and delete do: the pools for small sizes, the heap for larger ones
+// and under a sanitizer. For the engine's other small records that come and go with effects.
+void* allocateSmall(std::size_t size);
+void freeSmall(void* memory, std::size_t size) noexcept;
 
 class Object {
 public:
@@ -46,8 +50,8 @@ public:
 
     // Objects of up to kPooledObjectBytes come from free lists kept per size (see object.cpp):
     // effects are made and freed by the hundred in a frame, in bursts of one size.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) { return allocateSmall(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { freeSmall(memory, size); }
 
 protected:
     Object() = default;

@@ -117,7 +117,7 @@ void ParticleSystem::resetSystem() {
     finished_ = false;
     elapsed_ = 0.0;
     stoppedAt_ = -1.0;
-    scheduleUpdate();
+    if (!isUpdateScheduled()) scheduleUpdate();
 }
 
 void ParticleSystem::stopSystem() {

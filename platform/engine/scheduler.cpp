@@ -19,6 +19,10 @@ struct ScheduledTimer {
     bool inDelay = false;
     bool isUpdate = false;
     bool paused = false;  // the record's, kept here so a frame's walk need not visit the record
+
+    // A pooled burst's update comes and goes with each effect.
+    static void* operator new(std::size_t size) { return allocateSmall(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { freeSmall(memory, size); }
 };
 
 void Scheduler::List::append(Timer* t) {

@@ -29,6 +29,9 @@ struct ScheduledTimers {
     bool paused = false;
     ScheduledTimer* update = nullptr;
     std::vector<ScheduledTimer*> timers;  // few per target
+
+    static void* operator new(std::size_t size) { return allocateSmall(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { freeSmall(memory, size); }
 };
 
 class Scheduler {
