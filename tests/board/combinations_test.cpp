@@ -52,8 +52,9 @@ TEST_F(CombinationsTest, EveryPairOfTheTableAndItsSwapEndsWithInputBackAndNoEffe
         GameKernel* k = board(pairBoard(c.a, c.b));
         ASSERT_NE(k, nullptr) << c.what;
         const auto nodes = effectNodes(k);
-        BaseBox* a = k->boxes[1][1];
-        BaseBox* b = k->boxes[2][1];
+        // Held, so that a new piece never takes a used one's memory and passes for it.
+        eng::RefPtr<BaseBox> a = k->boxes[1][1];
+        eng::RefPtr<BaseBox> b = k->boxes[2][1];
         dragCells(k, 1, 1, 2, 1);
         for (int i = 0; i < 20 && k->moves == 20; ++i) stepFrames(1);
         EXPECT_EQ(k->moves, c.combination ? 19 : 20) << c.what;
@@ -65,12 +66,12 @@ TEST_F(CombinationsTest, EveryPairOfTheTableAndItsSwapEndsWithInputBackAndNoEffe
         stepSeconds(2.5);  // the longest effect, the two colour bombs' skeleton, lasts 4 s
         EXPECT_EQ(effectNodes(k), nodes) << c.what;
         if (c.combination) {
-            EXPECT_NE(k->boxes[1][1], b) << c.what;
-            EXPECT_NE(k->boxes[2][1], a) << c.what;
+            EXPECT_NE(k->boxes[1][1], b.get()) << c.what;
+            EXPECT_NE(k->boxes[2][1], a.get()) << c.what;
             EXPECT_GT(k->score, c.swapScore) << c.what;
         } else {
-            EXPECT_EQ(k->boxes[1][1], a) << c.what;
-            EXPECT_EQ(k->boxes[2][1], b) << c.what;
+            EXPECT_EQ(k->boxes[1][1], a.get()) << c.what;
+            EXPECT_EQ(k->boxes[2][1], b.get()) << c.what;
         }
         EXPECT_FALSE(k->colorBombing) << c.what;
         EXPECT_FALSE(k->shaking) << c.what;
