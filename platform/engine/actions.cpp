@@ -355,13 +355,13 @@ Sequence* Sequence::create(std::span<FiniteTimeAction* const> steps) { return ma
 bool Sequence::init(std::span<FiniteTimeAction* const> steps) {
     if (anyNull(steps, "Sequence")) return false;
     retainAll(steps);
-    steps_.resize(steps.size());
+    steps_.reserve(steps.size());
     double at = 0;
     firstInterval_ = lastInterval_ = steps.size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         double d = steps[i]->getDuration();
-        steps_[i] = Step{steps[i], at, d};
-        steps_[i].waits = steps[i]->onlyWaits();
+        steps_.push_back(Step{steps[i], at, d});
+        steps_.back().waits = steps[i]->onlyWaits();
         if (!isInstantLength(d)) {
             if (firstInterval_ == steps.size()) firstInterval_ = i;
             lastInterval_ = i;
@@ -452,11 +452,11 @@ Spawn* Spawn::create(std::span<FiniteTimeAction* const> actions) { return make<S
 bool Spawn::init(std::span<FiniteTimeAction* const> actions) {
     if (anyNull(actions, "Spawn")) return false;
     retainAll(actions);
-    parts_.resize(actions.size());
+    parts_.reserve(actions.size());
     double longest = 0;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        parts_[i] = Part{actions[i]};
-        longest = std::max(longest, actions[i]->getDuration());
+    for (FiniteTimeAction* a : actions) {
+        parts_.push_back(Part{a});
+        longest = std::max(longest, a->getDuration());
     }
     return initWithDuration(longest);
 }

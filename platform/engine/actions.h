@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -26,37 +25,6 @@
 #include "engine/geometry.h"
 
 namespace eng {
-
-// The steps of a composite, kept inside the composite when there are few of them: building and
-// stepping a short chain then touches one allocation, not two.
-template <class T, std::size_t N>
-class InlineList {
-public:
-    InlineList() = default;
-    InlineList(const InlineList&) = delete;
-    InlineList& operator=(const InlineList&) = delete;
-    // Makes room for exactly `count` default items; called once, before any item is used.
-    void resize(std::size_t count) {
-        if (count > N) {
-            heap_ = std::make_unique<T[]>(count);
-            data_ = heap_.get();
-        }
-        size_ = count;
-    }
-    std::size_t size() const { return size_; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-private:
-    T inline_[N] = {};
-    std::unique_ptr<T[]> heap_;
-    T* data_ = inline_;
-    std::size_t size_ = 0;
-};
 
 // ----- interval actions -----
 
@@ -318,7 +286,7 @@ private:
         bool waits = false;     // a plain delay: its updates change nothing
     };
     void begin(Step& s);
-    InlineList<Step, 6> steps_;  // the fall, the longest common chain, has six steps
+    std::vector<Step> steps_;
     std::size_t firstInterval_ = 0, lastInterval_ = 0;  // size() when there is none
 };
 
@@ -346,7 +314,7 @@ private:
         FiniteTimeAction* action = nullptr;
         bool finished = false;
     };
-    InlineList<Part, 4> parts_;
+    std::vector<Part> parts_;
 };
 
 // Runs an action `times` times back to back; each run starts afresh from the node's state then.

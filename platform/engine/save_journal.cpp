@@ -83,11 +83,10 @@ struct Writer {
     // Moves, under `mutex`, after every change of the fields above; read without the lock.
     std::atomic<uint64_t> changes{0};
     std::thread thread;
-
-    void changed() { changes.fetch_add(1, std::memory_order_release); }
     const Writer* parent = nullptr;  // in a forked child: the writer it took over from, kept reachable
 
     bool isIdle() const { return !waiting && !busy; }
+    void changed() { changes.fetch_add(1, std::memory_order_release); }
 };
 
 Writer* g_writer = nullptr;
